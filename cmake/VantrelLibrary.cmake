@@ -1,0 +1,25 @@
+# vantrel_library(NAME DIR): a static library of every C++ source in DIR.
+# New files are picked up at the next build without editing CMake.
+function(vantrel_library name dir)
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  # empty.cpp keeps a library whose folder holds only headers valid.
+  add_library(${name} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC vantrel::mupdf Iconv::Iconv)
+endfunction()
+
+# vantrel_gtest(NAME DIR LIBS...): one GoogleTest program of every test
+# source in DIR, registered with CTest case by case.
+function(vantrel_gtest name dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "VANTREL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+endfunction()

@@ -1,0 +1,69 @@
+// Value types and geometry functions of the page frame.
+//
+// All geometry is held in page points (1/72 inch) as float: x to the right,
+// y downward, origin at the top-left corner of the page as read.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TfPt {
+    float X = 0, Y = 0;
+    bool operator==(const TfPt&) const = default;
+};
+
+struct TdPt {
+    double X = 0, Y = 0;
+    bool operator==(const TdPt&) const = default;
+};
+
+// Top is the smaller y.
+struct TfRect {
+    float Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool operator==(const TfRect&) const = default;
+};
+
+struct TfSeg {
+    TfPt A, B;
+};
+
+using TfPt_ArrayD = std::vector<TfPt>;
+using TdPt_ArrayD = std::vector<TdPt>;
+using TBool_ArrayD = std::vector<bool>;
+
+// Colour with red in the low byte, green in the second, blue in the third.
+using TColor = std::uint32_t;
+
+// Distance computed in extended precision, rounded to float.
+float Pt_Dist(TfPt p, TfPt q);
+bool Pt_Near(TfPt p, TfPt q, float tol_mm);
+bool Pt_On_Seg(TfPt p, const TfSeg& s, float tol_mm);
+bool Seg_Continues(const TfSeg& s1, const TfSeg& s2, float tol);
+TfPt Seg_Lerp(const TfSeg& s, float t);
+TfSeg Seg_Ordered(TfPt p, TfPt q);
+void Pts_Order(TfPt& a, TfPt& b);
+
+TfRect Rect_Union(const TfRect& r, const TfRect& s);
+TfRect Rect_Extend(const TfRect& r, TfPt p);
+bool Rect_Inside(const TfRect& r, const TfRect& s, float tol);
+bool Rect_Touch(const TfRect& r, const TfRect& s, float tol);
+bool Rect_Encloses(const TfRect& r, const TfRect& s);
+TfPt Rect_Center(const TfRect& r);
+
+// "#RRGGBB" in upper case.
+std::string Color_To_Hex(TColor c);
+// "%4.1f,%4.1f"
+std::string Pt_To_Str(TfPt p);
+
+// Maps page points to view pixels and back; Round is halves to even.
+struct TView_Xform {
+    float Dx = 0, Dy = 0, Zoom = 1;
+};
+struct TiPt {
+    int X = 0, Y = 0;
+    bool operator==(const TiPt&) const = default;
+};
+TiPt To_Screen(const TView_Xform& x, TfPt p);
+TfPt From_Screen(const TView_Xform& x, TiPt q);

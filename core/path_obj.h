@@ -1,0 +1,113 @@
+// The path object model: one subpath of a page (TPath_Obj) made of drawing
+// operations (TPath_Op), plus the small element types the passes share.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "core/geometry.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TPDF_PathCore;
+struct TPath_Obj;
+
+enum TOp_Kind : std::uint8_t { okNone = 0, okMove = 1, okLine = 2, okCurve = 3 };
+
+// One drawing operation. A closed subpath ends with an okLine back to its
+// start; there is no separate close kind.
+struct TPath_Op {
+    TOp_Kind Kind = okNone;
+    float Len = 0;
+    TfRect Box;
+    TfPt Center;
+    TfPt Mid;
+    std::uint8_t Line_Mark = 0;
+    TfPt Mark_A, Mark_B;
+    std::uint8_t Curve_Mark = 0;
+    float Angle = 360.0f;
+    float Angle_Len = 0;
+    float Near_Dist = 2147483648.0f;
+    // Move: [0] point before, [1] point moved to. Line: [0] start, [1] end.
+    // Curve: [0] start, [1] [2] control points, [3] end.
+    std::array<TfPt, 4> Pt{};
+    TfPt_ArrayD Div_Pts{TfPt{}};
+    TfPt_ArrayD Res_Pts{TfPt{}};
+
+    explicit TPath_Op(TOp_Kind k = okNone) : Kind(k) {}
+};
+
+// Owned list of objects; the holder frees them.
+using TObj_List = std::vector<std::unique_ptr<TPath_Obj>>;
+
+struct TPath_Obj {
+    TPDF_PathCore* Core = nullptr;
+    const TObj_List* Owner = nullptr;
+    std::vector<TPath_Op> Ops;
+    std::uint8_t Clip = 1;
+    bool Has_Stroke = false;
+    TColor Stroke_Color = 0;
+    bool Has_Fill = false;
+    TColor Fill_Color = 0x808080;
+    int Pen = 0;
+    float Cut_Len = 0;
+    float Skip_Len = 0;
+    TfRect Box;
+    TfPt Center;
+    TfPt_ArrayD Pts;
+    int Line_Count = 0;
+    int Curve_Count = 0;
+    int Merge_Count = 0;
+    bool Closed = false;
+    int Nest = 0;
+    bool Nearby = false;
+};
+
+// A fill region remembered for the view.
+struct TRgn_Obj {
+    TfRect Box;
+};
+using TRgn_List = std::vector<std::unique_ptr<TRgn_Obj>>;
+
+// Point list that drops a point lying within tol of the last one.
+class TPt_List {
+public:
+    void Pts_Add(TfPt p, float tol);
+    int Pts_Count() const { return static_cast<int>(Pts_.size()); }
+    TfPt Pts_Get(int i) const;
+    void Pts_Clear() { Pts_.clear(); }
+    const TfPt_ArrayD& Points() const { return Pts_; }
+
+private:
+    TfPt_ArrayD Pts_;
+};
+
+struct TObj_ID { int ID = 0; };
+struct TObj_IDxy { int ID = 0; TfPt Pt; };
+struct TObj_Pt { TfPt Pt; };
+
+struct TCut_Split {
+    TfPt Start;
+    TfPt Mid;
+    bool Cut1 = true;
+    TfPt Finish;
+    bool Cut2 = true;
+};
+
+TfPt Op_Start_Pt(const TPath_Op& op);
+TfPt Op_End_Pt(const TPath_Op& op);
+TfPt Obj_Start_Pt(const TPath_Obj& obj);
+TfPt Obj_End_Pt(const TPath_Obj& obj);
+bool Obj_Is_Open(const TPath_Obj& obj);
+TfRect Obj_Ops_Box(const TPath_Obj& obj);
+TfPt Obj_Near_Origin_Op(const TPath_Obj& obj);
+TCut_Split Split_Covered_Line(TfPt s, TfPt e, TfPt A, TfPt B);
+
+// Finalizes the geometry of obj at curve resolution res (mm).
+void Obj_Build(TPath_Obj& obj, float res);
+// Makes a closed object start at the vertex nearest the page origin.
+void Obj_Adjust_Start(TPath_Obj& obj);
+
+// Flattening of one operation, shared by Obj_Build and the writers.
+void Op_Flatten(TPath_Op& op, float res);

@@ -1,0 +1,57 @@
+// One document held by the PDF library, seen through the component that
+// owns the library. Loading swaps the library document behind the same
+// object.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "pdf/pdf_comp.h"
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TPDF_Page;
+class TPDF_Fonts;
+struct TPage_Info;
+
+class TPDF_Doc {
+public:
+    explicit TPDF_Doc(TPDF_Comp* comp);
+    ~TPDF_Doc();
+    TPDF_Doc(const TPDF_Doc&) = delete;
+    TPDF_Doc& operator=(const TPDF_Doc&) = delete;
+
+    int ID = 0;
+    std::string FileName;
+
+    TPDF_Comp* Comp() const { return Comp_; }
+    TPDF_Page* Page() const { return Page_.get(); }
+    TPDF_Fonts* Fonts() const { return Fonts_.get(); }
+    int PageCount() const;
+
+    // Information entries, keys 0..8: PDFVersion, Author, Title, Subject,
+    // Keywords, Creator, Producer, CreationDate, ModDate (UTF-8 text).
+    std::string Get_Info(int key) const;
+    bool Set_Info(int key, const std::string& text);
+
+    bool Load_From_File(const std::string& path);
+    bool Load_From_Stream(const std::vector<unsigned char>& data);
+    bool Save_To_Stream(std::vector<unsigned char>& data);
+    bool Save_To_File(const std::string& path, int mode);
+    void Dump_Info();
+    bool Select_Page(int n);
+    bool Move_Page(int n);
+    bool New_Page(const TPage_Info& info);
+
+    // Sends m through the component's OnDebug.
+    void Debug(const std::string& m);
+
+private:
+    TPDF_Comp* Comp_;
+    std::unique_ptr<TPDF_Page> Page_;
+    std::unique_ptr<TPDF_Fonts> Fonts_;
+};
+
+// "D:YYYYMMDDHHmmSS+HH'mm'" with the local standard-time offset.
+std::string Pdf_Date(std::time_t t);
