@@ -45,6 +45,11 @@ public:
     TfPt Page_Size{300, 300};
     TReg_Info Reg{{0, 0}, {120, 120}, {300, 300}};
     TStrings Text;
+    // The document's bytes as loaded, and whether a page read since has
+    // been turned or mirrored: reading a page again starts from the page as
+    // loaded instead of turning the turned page once more (page loading).
+    std::vector<unsigned char> Doc_Bytes;
+    bool Doc_Turned = false;
 
     TObj_List Regs_, ObjHs_, ObjFs_, Plts_;
     TRgn_List Info_FillObjs;
@@ -75,8 +80,8 @@ public:
     void Objs_Clear_All();
     void Plts_Clear() { Objs_Clear(Plts_); }
 
-    // Object building; each operation does nothing when obj is null and
-    // writes the new current point to p_out.
+    // Object building; each operation writes the new current point to
+    // p_out, and does nothing at all (p_out untouched) when obj is null.
     std::unique_ptr<TPath_Obj> Obj_New();
     void Obj_Move_To(TPath_Obj* obj, TfPt cur, TfPt& p_out, TfPt p);
     void Obj_Line_To(TPath_Obj* obj, TfPt cur, TfPt& p_out, float tol, TfPt p);

@@ -40,6 +40,8 @@ struct TPath_Op {
 
 // Owned list of objects; the holder frees them.
 using TObj_List = std::vector<std::unique_ptr<TPath_Obj>>;
+// Objects referred to, not owned (they stay in their list).
+using TArrayObjs = std::vector<TPath_Obj*>;
 
 struct TPath_Obj {
     TPDF_PathCore* Core = nullptr;
@@ -109,5 +111,8 @@ void Obj_Build(TPath_Obj& obj, float res);
 // Makes a closed object start at the vertex nearest the page origin.
 void Obj_Adjust_Start(TPath_Obj& obj);
 
-// Flattening of one operation, shared by Obj_Build and the writers.
+// Flattening of one operation, shared by Obj_Build and the writers: fills
+// Res_Pts and Div_Pts of a line or curve at res (mm) and measures Len, Box,
+// Center and Mid from them. Moves are left as they are. A res of 0 or less
+// flattens into the minimum of 10 segments.
 void Op_Flatten(TPath_Op& op, float res);

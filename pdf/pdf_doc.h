@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pdf/pdf_comp.h"
+#include "pdf/pdf_date.h"
 
 #include <ctime>
 #include <memory>
@@ -15,6 +16,19 @@ class TPDF_Page;
 class TPDF_Fonts;
 struct TPage_Info;
 
+// Information keys of Get_Info / Set_Info.
+enum TPDF_Info_Key : int {
+    ikPDFVersion,
+    ikAuthor,
+    ikTitle,
+    ikSubject,
+    ikKeywords,
+    ikCreator,
+    ikProducer,
+    ikCreationDate,
+    ikModDate
+};
+
 class TPDF_Doc {
 public:
     explicit TPDF_Doc(TPDF_Comp* comp);
@@ -22,12 +36,14 @@ public:
     TPDF_Doc(const TPDF_Doc&) = delete;
     TPDF_Doc& operator=(const TPDF_Doc&) = delete;
 
-    int ID = 0;
-    std::string FileName;
+    int ID = 0;            // the library's document ID, 0 when there is none
+    std::string FileName;  // last loaded from or saved to; empty when new
 
     TPDF_Comp* Comp() const { return Comp_; }
+    TPDF_Lib* Lib() const { return Comp_->Lib(); }
     TPDF_Page* Page() const { return Page_.get(); }
     TPDF_Fonts* Fonts() const { return Fonts_.get(); }
+    // The library's page count, 1 when the document cannot be selected.
     int PageCount() const;
 
     // Information entries, keys 0..8: PDFVersion, Author, Title, Subject,
@@ -35,9 +51,12 @@ public:
     std::string Get_Info(int key) const;
     bool Set_Info(int key, const std::string& text);
 
+    // False with a message when the file cannot be read or is no PDF; the
+    // document loaded before stays.
     bool Load_From_File(const std::string& path);
     bool Load_From_Stream(const std::vector<unsigned char>& data);
     bool Save_To_Stream(std::vector<unsigned char>& data);
+    // Mode 0 PDF, 1 one EPS per page, 2 one HTML5 canvas page per page.
     bool Save_To_File(const std::string& path, int mode);
     void Dump_Info();
     bool Select_Page(int n);
@@ -51,7 +70,7 @@ private:
     TPDF_Comp* Comp_;
     std::unique_ptr<TPDF_Page> Page_;
     std::unique_ptr<TPDF_Fonts> Fonts_;
-};
 
-// "D:YYYYMMDDHHmmSS+HH'mm'" with the local standard-time offset.
-std::string Pdf_Date(std::time_t t);
+    bool Selected() const { return Comp_->Select_Doc(this); }
+    void Stamp_Saved();
+};

@@ -1,7 +1,126 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "route/route_driver.h"
 
-void Optimize_Route(TPDF_PathCore&, TObj_List&, TRoute_Style, TRoute_Level)
+#include "core/pipeline.h"
+#include "core/text_format.h"
+#include "core/time_lap.h"
+#include "route/list_order.h"
+#include "route/route_nearest.h"
+#include "route/router_tsp.h"
+#include "route/router_ysweep.h"
+
+#include <memory>
+
+namespace {
+
+// Above this many objects the TSP router only runs farthest insertion:
+// 2-opt and 3-opt grow too fast with the count.
+constexpr int kTSP_Full_Max = 500;
+// Above this many the greedy chain replaces the router altogether.
+constexpr int kTSP_Max = 1000;
+
+// The frame shared by the three steps: measure the routed list, keep that
+// as the routed report and send the step's time (reordering included).
+void Finish_Step(TPDF_PathCore& core, TObj_List& objs, TTime_Lap& lap, const char* label)
 {
-    // Placeholder until the routers land: leaves the list in its order.
+    Build_Objs(core, objs, core.Reports.Optimized, 0.2f);
+    core.Reports.Routed = core.Reports.Optimized;
+    core.Debug_Msg(mcMsg, std::string(label) + Fmt("%4.1f", lap.Lap_Ms()) + " ms )");
+}
+
+void Route_TSP(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level)
+{
+    int s = Find_Start_Obj(objs);
+    if (s != -1)
+        Swap_Objs(objs, 0, s);
+    const int count = static_cast<int>(objs.size());
+    if (count > kTSP_Max) {
+        Route_Nearest(core, objs);
+        return;
+    }
+    // 16 MB of distance table: on the heap, and only for this step.
+    auto router = std::make_unique<TRouter_TSP>();
+    router->OnDebug = [&core](TMsg_Code code, const std::string& msg) { core.Debug_Msg(code, msg); };
+    router->Clear();
+    for (const auto& obj : objs)
+        router->Add_Pt(Obj_Start_Pt(*obj));
+    TRoute_Level effective = count > kTSP_Full_Max ? rlLow : level;
+    if (!router->Optimize(effective) || !Apply_Order(objs, router->Route_IDs()))
+        Route_Nearest(core, objs);
+}
+
+// The winning grid size is swept once more with twice its rows.
+template <typename TRouter>
+void Route_Grid(TObj_List& objs, bool search)
+{
+    TRouter router;
+    if (search) {
+        bool have = false;
+        float best = 0;
+        int best_r = 2, best_c = 2;
+        for (int r = 2; r <= 40; ++r)
+            for (int c = 2; c <= 20; ++c) {
+                router.Build_Grid(objs, r, c);
+                router.Sweep();
+                // Strictly shorter only: the first of equal sizes wins.
+                if (!have || router.Length < best) {
+                    have = true;
+                    best = router.Length;
+                    best_r = r;
+                    best_c = c;
+                }
+            }
+        router.Build_Grid(objs, 2 * best_r, best_c);
+    } else {
+        router.Build_Grid(objs, 40, 40);
+    }
+    // A failed sweep holds an incomplete order; the list then keeps its own.
+    if (router.Sweep())
+        Apply_Order(objs, router.Order_IDs);
+}
+
+}  // namespace
+
+void Optimize_Route(TPDF_PathCore& core, TObj_List& list, TRoute_Style style, TRoute_Level level)
+{
+    switch (style) {
+    case rsRoute_TSP:
+        Optimize_Route_TSP(core, list, level);
+        break;
+    case rsRoute_TSPOpt:
+        Optimize_Route_YOpt(core, list, level);
+        break;
+    case rsRoute_YMin:
+        Optimize_Route_Ymin(core, list, level);
+        break;
+    case rsRoute_None:
+        break;
+    }
+}
+
+void Optimize_Route_TSP(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level)
+{
+    TTime_Lap lap;
+    lap.Lap_Start();
+    if (level != rlNone)
+        Route_TSP(core, objs, level);
+    Finish_Step(core, objs, lap, "  Optimize Route-TSP (");
+}
+
+void Optimize_Route_YOpt(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level)
+{
+    TTime_Lap lap;
+    lap.Lap_Start();
+    if (level != rlNone && objs.size() >= 2)
+        Route_Grid<TRouter_YOpt>(objs, true);
+    Finish_Step(core, objs, lap, "  Optimize Route-YOpt (");
+}
+
+void Optimize_Route_Ymin(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level)
+{
+    TTime_Lap lap;
+    lap.Lap_Start();
+    if (level != rlNone && objs.size() >= 2)
+        Route_Grid<TRouter_Ymin>(objs, false);
+    Finish_Step(core, objs, lap, "  Optimize Route-Ymin (");
 }

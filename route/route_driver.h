@@ -4,4 +4,11 @@
 
 #include "core/path_core.h"
 
+// Runs the step of the chosen style; rsRoute_None does nothing at all.
 void Optimize_Route(TPDF_PathCore& core, TObj_List& list, TRoute_Style style, TRoute_Level level);
+
+// Each step reorders objs (unless level is rlNone), measures the routed list
+// into Reports.Optimized, copies it to Reports.Routed and sends its timing.
+void Optimize_Route_TSP(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level);
+void Optimize_Route_YOpt(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level);
+void Optimize_Route_Ymin(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level);

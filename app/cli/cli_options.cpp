@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "app/cli/cli_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace {
+
+// A millimetre value: a plain decimal with "." whatever the locale, not
+// negative, and small enough to mean something on a sheet.
+bool Parse_Mm(const std::string& text, float& out)
+{
+    if (text.empty() || text[0] == '+' || text[0] == '-')
+        return false;
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v > 100000)
+        return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool Parse_Page(const std::string& text, int& out)
+{
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1)
+        return false;
+    out = v;
+    return true;
+}
+
+bool Parse_Route(const std::string& text, TRoute_Style& out)
+{
+    static const std::map<std::string, TRoute_Style> styles{
+        {"none", rsRoute_None}, {"tsp", rsRoute_TSP}, {"tspopt", rsRoute_TSPOpt}, {"ymin", rsRoute_YMin}};
+    auto it = styles.find(text);
+    if (it == styles.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+bool Parse_Rotate(const std::string& text, int& out)
+{
+    if (text != "90" && text != "180" && text != "270")
+        return false;
+    out = std::stoi(text);
+    return true;
+}
+
+bool Parse_Flip(const std::string& text, TCli_Options& o)
+{
+    if (text != "h" && text != "v" && text != "hv" && text != "vh")
+        return false;
+    o.Flip_H = text.find('h') != std::string::npos;
+    o.Flip_V = text.find('v') != std::string::npos;
+    return true;
+}
+
+using TFlag_Action = std::function<void(TCli_Options&)>;
+// Returns false when the value is not acceptable.
+using TValue_Action = std::function<bool(TCli_Options&, const std::string&)>;
+
+const std::map<std::string, TFlag_Action>& Flags()
+{
+    static const std::map<std::string, TFlag_Action> flags{
+        {"--help", [](TCli_Options& o) { o.Help = true; }},
+        {"-h", [](TCli_Options& o) { o.Help = true; }},
+        {"--no-same-obj", [](TCli_Options& o) { o.Same_Obj = false; }},
+        {"--no-small-obj", [](TCli_Options& o) { o.Small_Obj = false; }},
+        {"--no-adjust-start", [](TCli_Options& o) { o.Adjust_Start = false; }},
+        {"--no-line", [](TCli_Options& o) { o.Line = false; }},
+        {"--no-curve", [](TCli_Options& o) { o.Curve = false; }},
+        {"--no-near", [](TCli_Options& o) { o.Near = false; }},
+        {"--include-fill", [](TCli_Options& o) { o.Include_Fill = true; }},
+        {"--print-source", [](TCli_Options& o) { o.Print_Source = true; }},
+    };
+    return flags;
+}
+
+struct TValue_Option {
+    const char* What;  // what the value should be, for the error line
+    TValue_Action Apply;
+};
+
+const std::map<std::string, TValue_Option>& Value_Options()
+{
+    static const std::map<std::string, TValue_Option> opts{
+        {"--page", {"a page number from 1", [](TCli_Options& o, const std::string& v) { return Parse_Page(v, o.Page); }}},
+        {"--half-cut", {"a layer name", [](TCli_Options& o, const std::string& v) { o.Half_Cut = v; return true; }}},
+        {"--full-cut", {"a layer name", [](TCli_Options& o, const std::string& v) { o.Full_Cut = v; return true; }}},
+        {"--route", {"none, tsp, tspopt or ymin", [](TCli_Options& o, const std::string& v) { return Parse_Route(v, o.Route); }}},
+        {"--small-obj", {"a length in mm", [](TCli_Options& o, const std::string& v) { return Parse_Mm(v, o.Small_Obj_Mm); }}},
+        {"--line", {"a length in mm", [](TCli_Options& o, const std::string& v) { return Parse_Mm(v, o.Line_Mm); }}},
+        {"--curve", {"a length in mm", [](TCli_Options& o, const std::string& v) { return Parse_Mm(v, o.Curve_Mm); }}},
+        {"--near", {"a length in mm", [](TCli_Options& o, const std::string& v) { return Parse_Mm(v, o.Near_Mm); }}},
+        {"--rotate", {"90, 180 or 270", [](TCli_Options& o, const std::string& v) { return Parse_Rotate(v, o.Rotate); }}},
+        {"--flip", {"h, v or hv", [](TCli_Options& o, const std::string& v) { return Parse_Flip(v, o); }}},
+    };
+    return opts;
+}
+
+// Applies one option (with its value when it takes one); i is advanced past
+// a value given as the next argument.
+bool Apply_Option(const std::vector<std::string>& args, std::size_t& i, TCli_Options& o, std::string& error)
+{
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (auto eq = name.find('='); eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name.resize(eq);
+    }
+
+    if (auto f = Flags().find(name); f != Flags().end()) {
+        if (value) {
+            error = "option " + name + " takes no value";
+            return false;
+        }
+        f->second(o);
+        return true;
+    }
+    auto v = Value_Options().find(name);
+    if (v == Value_Options().end()) {
+        error = "unknown option: " + name + " (see --help)";
+        return false;
+    }
+    if (!value) {
+        if (i + 1 >= args.size()) {
+            error = "option " + name + " needs " + v->second.What;
+            return false;
+        }
+        value = args[++i];
+    }
+    if (!v->second.Apply(o, *value)) {
+        error = "bad value for " + name + ": \"" + *value + "\" (expected " + v->second.What + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Parse_Cli_Args(const std::vector<std::string>& args, TCli_Options& opts, std::string& error)
+{
+    opts = TCli_Options{};
+    error.clear();
+    bool only_files = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (!only_files && a == "--") {
+            only_files = true;
+            continue;
+        }
+        if (!only_files && a.size() > 1 && a[0] == '-') {
+            if (!Apply_Option(args, i, opts, error))
+                return false;
+            continue;
+        }
+        if (!opts.File.empty()) {
+            error = "only one file can be given (\"" + opts.File + "\" and \"" + a + "\")";
+            return false;
+        }
+        opts.File = a;
+    }
+    if (opts.Help)
+        return true;
+    if (opts.File.empty()) {
+        error = "no file given (usage: vantrel-cli FILE [--page N] [options], see --help)";
+        return false;
+    }
+    return true;
+}
+
+std::string Cli_Usage()
+{
+    return "Usage: vantrel-cli FILE [--page N] [options]\n"
+           "\n"
+           "Reads one page of a PDF or AI file as the main window does and prints\n"
+           "the messages of every step, the registration marks found (origin, mark\n"
+           "size and extent in mm) and the layers of the page.\n"
+           "\n"
+           "Options (defaults are the main window's at start-up):\n"
+           "  --page N             page to read (1 = first, the default)\n"
+           "  --half-cut NAME      layer of the half-cut paths (default: the first\n"
+           "                       visible layer of the page once the marks are read)\n"
+           "  --full-cut NAME      layer of the full-cut paths (default FlexCut)\n"
+           "  --route STYLE        cutting order: none, tsp, tspopt (default) or ymin\n"
+           "  --no-same-obj        keep duplicate objects\n"
+           "  --no-small-obj       keep small objects\n"
+           "  --small-obj MM       size below which an object is small (default 0.1)\n"
+           "  --no-adjust-start    keep the start points of closed objects\n"
+           "  --no-line            do not look for lines lying on other lines\n"
+           "  --line MM            distance of lines taken as lying on each other (0.2)\n"
+           "  --no-curve           do not look for curves lying along other curves\n"
+           "  --curve MM           distance of curves taken as lying along each other (1.0)\n"
+           "  --no-near            do not look for objects near each other\n"
+           "  --near MM            distance of objects taken as near (5.0)\n"
+           "  --include-fill       keep filled objects as cut objects\n"
+           "  --rotate DEG         turn the page by 90, 180 or 270 degrees clockwise\n"
+           "  --flip h|v|hv        mirror the page left to right, top to bottom or both\n"
+           "                       (mirroring comes before turning)\n"
+           "  --print-source       also print the page's content stream and scripts\n"
+           "  --help               show this text\n"
+           "\n"
+           "Options also take the form --name=VALUE. Errors are reported on one line\n"
+           "on standard error, with exit status 2 for a bad command line and 1 for a\n"
+           "file that cannot be read.\n";
+}

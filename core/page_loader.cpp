@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "core/page_loader.h"
+
+#include "core/pipeline.h"
+#include "core/preview_list.h"
+#include "core/reg_marks.h"
+#include "core/script_reader.h"
+#include "core/text_format.h"
+#include "core/time_lap.h"
+#include "core/units.h"
+#include "pdf/pdf_doc.h"
+#include "pdf/pdf_page.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr float Page_Read_Res = 0.2f;  // mm; curve resolution of page reading
+constexpr int Thumb_Width = 103;       // pixels; the preview list's thumbnails
+
+std::vector<unsigned char> Read_File_Bytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return {};
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return {};
+    return data;
+}
+
+std::string Join_Lines(const TStrings& lines)
+{
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += '\n';
+        out += lines[i];
+    }
+    return out;
+}
+
+void Fill_Preview(TPDF_Doc& doc, TPreview_List& preview, const std::string& file)
+{
+    preview.Clear_All();
+    TPreview_Group* group = preview.Add_Group("Preview");
+    const int count = doc.PageCount();
+    for (int i = 1; i <= count; ++i) {
+        doc.Select_Page(i);
+        TBitmap32 thumb;
+        if (!doc.Page()->Render(thumb, Thumb_Width))
+            thumb = TBitmap32{};
+        TPreview_Entry* entry = preview.Add_Page(group, &doc, thumb, i, file);
+        if (i == 1 && entry)
+            preview.Set_Selected(entry, true);
+    }
+    preview.Redraw(0);
+}
+
+// Turning and mirroring replace the page inside the loaded document, so a
+// page read again would be turned once more. Going back to the document as
+// loaded first makes every read start from the page as it is in the file.
+void Restore_Loaded_Doc(TPDF_PathCore& core)
+{
+    if (!core.Doc_Turned || core.Doc_Bytes.empty())
+        return;
+    TPDF_Doc& doc = *core.Doc();
+    const std::string name = doc.FileName;
+    if (doc.Load_From_Stream(core.Doc_Bytes))
+        doc.FileName = name;
+    core.Doc_Turned = false;
+}
+
+// Mirroring comes before turning. Returns whether the page was changed.
+bool Turn_Page(TPDF_PathCore& core, TPDF_Page& page)
+{
+    const TCoreOptions& o = core.Options;
+    bool changed = false;
+    const bool flip_h = o.Has(coLoad_Doc_FlipH), flip_v = o.Has(coLoad_Doc_FlipV);
+    if (flip_h || flip_v)
+        changed |= page.Flip(flip_h && flip_v ? 3 : flip_v ? 2 : 1);
+    if (o.Has(coLoad_Doc_Rot090))
+        changed |= page.Rotate(90);
+    else if (o.Has(coLoad_Doc_Rot180))
+        changed |= page.Rotate(180);
+    else if (o.Has(coLoad_Doc_Rot270))
+        changed |= page.Rotate(270);
+    return changed;
+}
+
+// One cut layer through the pipeline; its script lines are kept in Text.
+void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& layer, TObj_List& list)
+{
+    TStrings lines;
+    page.Layer_Script(layer, lines, 72);
+    Keep_Script_Lines(lines);
+    if (!lines.empty())
+        Run_Pipeline(core, list, Page_Read_Res, lines);
+    core.Text.insert(core.Text.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+}
+
+std::string Page_Size_Text(TfPt size)
+{
+    return "Page : " + Fmt("%4.2f", Pt_To_Mm(size.X)) + "x" + Fmt("%4.2f", Pt_To_Mm(size.Y)) + "mm " + "(" +
+           std::to_string(Round_Even(size.X)) + "x" + std::to_string(Round_Even(size.Y)) + "pt)";
+}
+
+}  // namespace
+
+bool Load_Doc(TPDF_PathCore& core, const std::string& file, TPreview_List* preview, bool with_full_cut)
+{
+    if (preview)
+        preview->Clear_All();
+    core.Plts_Clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return false;
+
+    TTime_Lap total, doc_lap;
+    total.Lap_Start();
+    doc_lap.Lap_Start();
+    TPDF_Doc& doc = *core.Doc();
+    if (!doc.Load_From_File(file))
+        return false;
+    const float doc_ms = doc_lap.Lap_Ms();
+    core.Doc_Bytes = Read_File_Bytes(file);
+    core.Doc_Turned = false;
+
+    bool result = false;
+    if (doc.PageCount() > 0) {
+        if (preview)
+            Fill_Preview(doc, *preview, file);
+        TTime_Lap page_lap;
+        page_lap.Lap_Start();
+        result = Load_Page(core, 1, with_full_cut);
+        const float page_ms = page_lap.Lap_Ms();
+        const float total_ms = total.Lap_Ms();
+        core.Debug_Msg(">> Loading : " + Ms_Text(total_ms) + "ms " + "(Doc : " + Ms_Text(doc_ms) + "ms, " +
+                       "Page :" + Ms_Text(page_ms) + "ms)");
+    }
+    return result;
+}
+
+bool Load_Page(TPDF_PathCore& core, int n, bool with_full_cut)
+{
+    Restore_Loaded_Doc(core);
+    TPDF_Doc& doc = *core.Doc();
+    doc.Select_Page(n);
+    TPDF_Page& page = *doc.Page();
+    if (Turn_Page(core, page))
+        core.Doc_Turned = true;
+
+    core.Objs_Clear_All();
+
+    TTime_Lap lap;
+    lap.Lap_Start();
+    Read_Reg_Marks(core, core.Regs_, core.Reg);
+    core.Debug_Msg(">> Loading Page - Read Reg. Maker : " + Ms_Text(lap.Lap_Ms()) + "ms");
+
+    if (core.OnPageLayer)
+        core.OnPageLayer(&page);
+
+    lap.Lap_Start();
+    Build_Page_Objs(core, with_full_cut);
+    core.Debug_Msg(">> Loading Page - Build Objs : " + Ms_Text(lap.Lap_Ms()) + "ms");
+
+    Drop_Page_Frames(core, core.ObjHs_);
+    if (core.OnPage)
+        core.OnPage(&page);
+    return !core.ObjHs_.empty() || !core.ObjFs_.empty();
+}
+
+void Build_Page_Objs(TPDF_PathCore& core, bool with_full_cut)
+{
+    TPDF_Page& page = *core.Doc()->Page();
+    core.Page_Size = page.Get_Size();
+    core.Debug_Msg("");
+    core.Debug_Msg(Page_Size_Text(core.Page_Size));
+
+    const bool source = core.Options.Has(coLoad_Prn_Source);
+    core.Text.clear();
+    if (source) {
+        page.Page_Source(core.Text);
+        core.Debug_Msg(Join_Lines(core.Text));
+    }
+    core.Text.clear();
+
+    Read_Cut_Layer(core, page, core.Layer_HalfCut, core.ObjHs_);
+    if (with_full_cut)
+        Read_Cut_Layer(core, page, core.Layer_FlexCut, core.ObjFs_);
+    if (source)
+        core.Debug_Msg(Join_Lines(core.Text));
+}
+
+void Drop_Page_Frames(TPDF_PathCore& core, TObj_List& list)
+{
+    const TfPt size = core.Page_Size;
+    if (size.X == 0 || size.Y == 0)
+        return;
+    const TfRect page{0, 0, size.X, size.Y};
+    std::erase_if(list, [&](const std::unique_ptr<TPath_Obj>& obj) { return Rect_Encloses(obj->Box, page); });
+}

@@ -1,0 +1,27 @@
+// Loading a document into the core and reading one of its pages into the
+// mark, half-cut and full-cut lists.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "core/path_core.h"
+
+#include <string>
+
+class TPreview_List;
+
+// Opens a PDF or AI file, fills preview (when given) with one thumbnail per
+// page and reads page 1. The result is Load_Page's; false too when the file
+// is missing or cannot be loaded (then nothing is sent and the previous
+// objects stay).
+bool Load_Doc(TPDF_PathCore& core, const std::string& file, TPreview_List* preview, bool with_full_cut);
+
+// Reads page n: mirrors and turns it as the options ask, empties the lists,
+// reads the marks and the cut layers. True when a cut list holds objects.
+bool Load_Page(TPDF_PathCore& core, int n, bool with_full_cut);
+
+// Reads the cut layers of the selected page into ObjHs_ and ObjFs_.
+void Build_Page_Objs(TPDF_PathCore& core, bool with_full_cut);
+
+// Frees the objects whose box strictly encloses the whole page (the sheet's
+// frame drawn on the cut layer, or artwork bleeding past every edge).
+void Drop_Page_Frames(TPDF_PathCore& core, TObj_List& list);

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The pipeline every list read from a page goes through, and its
+// pre-processing steps.
+#include "core/pipeline.h"
+
+#include "core/script_reader.h"
+#include "core/time_lap.h"
+#include "optimize/passes.h"
+#include "route/route_driver.h"
+
+#include <algorithm>
+
+namespace {
+
+// The passes after the route step, each behind its option, in the order
+// the later ones rely on (duplicates and tiny objects go before the
+// neighbour analyses look at them).
+void Run_Passes(TPDF_PathCore& core, TObj_List& list)
+{
+    Build_Layer(core, list);
+    Optimize_Layer(core, list);
+    const TCoreOptions& o = core.Options;
+    if (o.Has(coOpti_SameObj))
+        Optimize_SameObj(core, list);
+    if (o.Has(coOpti_SmallObj))
+        Optimize_SmallObj(core, list, core.Opti_SmallObj);
+    if (o.Has(coOpti_Line))
+        Optimize_Line(core, list, core.Opti_Line);
+    if (o.Has(coOpti_Curve))
+        Optimize_Curve(core, list, core.Opti_Curve);
+    if (o.Has(coOpti_Angle))
+        Optimize_Angle(core, list);
+    if (o.Has(coOpti_Near))
+        Optimize_Near(core, list, core.Opti_Near);
+}
+
+void Send_Summary(TPDF_PathCore& core, float total_ms)
+{
+    core.Debug_Msg("  Total Optimize : " + Ms_Text(total_ms) + " ms");
+    core.Debug_Msg("----------------------------------------------");
+    core.Debug_Msg("  Source : " + core.Reports.Source.Summary);
+    const std::string& routed = core.Reports.Routed.Summary;
+    switch (core.Opti_Route_Style) {
+    case rsRoute_None:
+        core.Debug_Msg("  None : -");
+        break;
+    case rsRoute_TSP:
+        core.Debug_Msg("  TSP  : " + routed);
+        break;
+    case rsRoute_TSPOpt:
+        core.Debug_Msg("  TSPOpt : " + routed);
+        break;
+    case rsRoute_YMin:
+        core.Debug_Msg("  Ymin : " + routed);
+        break;
+    }
+}
+
+}  // namespace
+
+void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TStrings& lines)
+{
+    if (lines.empty())
+        return;
+    TTime_Lap lap;
+    lap.Lap_Start();
+    core.Objs_Clear(list);
+
+    Build_From_Script(core, list, lines);
+    Pre_Process(core, list);
+    core.Debug_Msg("Step #1. Pre-Processing ");
+    if (core.Options.Has(coOpti_AdjStartPt))
+        Adjust_StartPt(core, list);
+    Build_Objs(core, list, core.Reports.Source, res);
+    // Taking the marks from filled half-cut objects only makes sense while
+    // the half-cut list is read; in the runs of the marks and the full-cut
+    // layer it would empty the marks again.
+    if (core.Options.Has(coOpti_RegFromObjs) && &list == &core.ObjHs_)
+        Regs_From_Objs(core, core.ObjHs_, core.Regs_);
+
+    core.Debug_Msg("Step #2. Optimization ");
+    Optimize_Route(core, list, core.Opti_Route_Style, core.Opti_Route_Level);
+    Run_Passes(core, list);
+    Build_Objs(core, list, core.Reports.Optimized, res);
+
+    Send_Summary(core, lap.Lap_Ms());
+}
+
+void Pre_Process(TPDF_PathCore& core, TObj_List& list)
+{
+    if (list.empty())
+        return;
+    core.Info_FillObjs.clear();
+    const bool keep_fill = core.Options.Has(coLoad_Inc_FillObj);
+    // Objects that are not cut lines leave the list; filled ones are
+    // remembered as regions so the view can still show them.
+    TObj_List kept;
+    kept.reserve(list.size());
+    for (auto& obj : list) {
+        if (obj->Clip == 1)
+            continue;
+        if (!obj->Has_Stroke && !obj->Has_Fill)
+            continue;
+        if (obj->Has_Fill && !keep_fill) {
+            auto rgn = std::make_unique<TRgn_Obj>();
+            rgn->Box = Obj_Ops_Box(*obj);
+            core.Info_FillObjs.push_back(std::move(rgn));
+            continue;
+        }
+        kept.push_back(std::move(obj));
+    }
+    list = std::move(kept);
+}
+
+void Adjust_StartPt(TPDF_PathCore&, TObj_List& list)
+{
+    for (auto& obj : list)
+        Obj_Adjust_Start(*obj);
+}
+
+void Regs_From_Objs(TPDF_PathCore& core, TObj_List& objs, TObj_List& regs)
+{
+    core.Objs_Clear(regs);
+    if (objs.empty())
+        return;
+    // Stable partition keeps both the moved marks and the remaining cut
+    // objects in their reading order.
+    auto first_moved = std::stable_partition(objs.begin(), objs.end(),
+                                             [](const auto& obj) { return !obj->Has_Fill; });
+    for (auto it = first_moved; it != objs.end(); ++it)
+        regs.push_back(std::move(*it));
+    objs.erase(first_moved, objs.end());
+}

@@ -1,0 +1,25 @@
+// Registration marks: finding the mark layer of a page, reading its paths
+// into the mark list and measuring origin, mark size and extent.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "core/path_core.h"
+
+#include <string>
+
+class TPDF_Layers;
+
+// The layer names that hold registration marks, in order of preference.
+inline constexpr const char* Reg_Mark_Layer_Names[] = {"mySummaCutMark", "myKissCutMark", "blackmark"};
+
+// The first mark layer name the page has (compared upper-cased), or "".
+std::string Find_Reg_Mark_Layer(const TPDF_Layers& layers);
+
+// Measures origin, mark size and extent of the mark objects (built, so
+// their boxes are set). Without objects reg is left as it is.
+void Measure_Reg_Marks(const TObj_List& marks, TReg_Info& reg);
+
+// Reads the mark layer of the selected page into list and measures reg.
+// Sends no message: the core's OnDebug and OnPage are detached meanwhile.
+// Afterwards every layer but the mark layer is visible.
+void Read_Reg_Marks(TPDF_PathCore& core, TObj_List& list, TReg_Info& reg);

@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "core/script_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr std::string_view Ctx_Prefix = "ctx.";
+constexpr std::string_view No_Clip_Marker = "<!-- NoClipping -->";
+
+struct TKeyword {
+    std::string_view Text;
+    std::uint8_t Kind;
+};
+
+// Searched in this order: the style keywords come before the bare paint
+// keywords they contain, and "fill" last catches any other fill command.
+constexpr TKeyword Keywords[] = {
+    {"beginPath", tkBegin_Path},
+    {"moveTo(", tkMove_To},
+    {"lineTo(", tkLine_To},
+    {"bezierCurveTo(", tkCurve_To},
+    {"strokeStyle = \"#", tkStroke_Style},
+    {"stroke", tkStroke},
+    {"fillStyle = \"#", tkFill_Style},
+    {"fill", tkFill},
+    {"closePath", tkClose_Path},
+};
+
+bool Starts_With_Ctx(std::string_view line)
+{
+    return line.substr(0, Ctx_Prefix.size()) == Ctx_Prefix;
+}
+
+// Replaces every occurrence of from, scanning left to right without looking
+// at replaced text again.
+void Replace_All(std::string& s, std::string_view from, std::string_view to)
+{
+    std::size_t pos = s.find(from);
+    if (pos == std::string::npos)
+        return;
+    std::string out;
+    out.reserve(s.size());
+    std::size_t start = 0;
+    while (pos != std::string::npos) {
+        out.append(s, start, pos - start);
+        out.append(to);
+        start = pos + from.size();
+        pos = s.find(from, start);
+    }
+    out.append(s, start, std::string::npos);
+    s = std::move(out);
+}
+
+void Replace_Char(std::string& s, char from, char to)
+{
+    std::replace(s.begin(), s.end(), from, to);
+}
+
+// A plain decimal number with "." as separator and an optional exponent.
+// Words such as "nan" or "inf" and hexadecimal floats are refused, and so
+// are values no page could hold.
+bool Parse_Coord(std::string_view text, float& v)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        std::size_t exp_digits = 0;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            ++exp_digits;
+        }
+        if (exp_digits == 0)
+            return false;
+    }
+    if (i != text.size())
+        return false;
+
+    // from_chars takes no leading "+"; the syntax is already checked.
+    std::string_view body = text[0] == '+' ? text.substr(1) : text;
+    double d = 0;
+    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), d);
+    if (ec != std::errc() || end != body.data() + body.size())
+        return false;
+    if (!std::isfinite(d) || std::fabs(d) > Script_Coord_Limit)
+        return false;
+    v = static_cast<float>(d);
+    return true;
+}
+
+// Splits rest at blanks (runs count as one) into exactly want numbers.
+bool Parse_Values(std::string_view rest, int want, THTML5_Op_Tkn& token)
+{
+    int count = 0;
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        if (rest[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t end = rest.find(' ', i);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        if (count == want)
+            return false;
+        if (!Parse_Coord(rest.substr(i, end - i), token.Tkn_V[count]))
+            return false;
+        ++count;
+        i = end;
+    }
+    if (count != want)
+        return false;
+    token.Tkn_Count = count;
+    return true;
+}
+
+int Hex_Digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Six hexadecimal digits at the start of text as red, green, blue.
+bool Parse_Color(std::string_view text, THTML5_Op_Tkn& token)
+{
+    if (text.size() < 6)
+        return false;
+    for (int c = 0; c < 3; ++c) {
+        int hi = Hex_Digit(text[2 * c]);
+        int lo = Hex_Digit(text[2 * c + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        token.Tkn_V[c] = static_cast<float>(hi * 16 + lo);
+    }
+    token.Tkn_Count = 3;
+    return true;
+}
+
+// The copy the keywords are searched in: statement ends and the closing
+// quote of a style are dropped, commas become blanks so that the values
+// split at blanks.
+std::string Working_Copy(std::string_view line)
+{
+    std::string w(line);
+    Replace_All(w, ");", "");
+    Replace_All(w, "\";", "");
+    Replace_Char(w, ',', ' ');
+    return w;
+}
+
+}  // namespace
+
+void Keep_Script_Lines(TStrings& lines)
+{
+    std::erase_if(lines, [](const std::string& line) { return !Starts_With_Ctx(line); });
+}
+
+bool Parse_Script_Line(std::string_view line, THTML5_Op_Tkn& token)
+{
+    // Field by field, so a token reused over a script keeps its buffer.
+    token.Tkn_Line.assign(line);
+    token.Tkn_Kind = tkNone;
+    token.Tkn_Clip = 1;
+    token.Tkn_Count = 0;
+    token.Tkn_V.fill(0);
+    if (!Starts_With_Ctx(line))
+        return false;
+
+    const std::string w = Working_Copy(line);
+    for (const TKeyword& kw : Keywords) {
+        std::size_t pos = w.find(kw.Text);
+        // A keyword counts only after the first character; the "ctx."
+        // prefix already guarantees that, the test keeps the rule explicit.
+        if (pos == std::string::npos || pos < 1)
+            continue;
+        token.Tkn_Kind = kw.Kind;
+        std::string_view rest = std::string_view(w).substr(pos + kw.Text.size());
+        switch (kw.Kind) {
+        case tkMove_To:
+        case tkLine_To:
+            return Parse_Values(rest, 2, token);
+        case tkCurve_To:
+            return Parse_Values(rest, 6, token);
+        case tkStroke_Style:
+        case tkFill_Style:
+            return Parse_Color(rest, token);
+        case tkStroke:
+        case tkFill:
+            if (line.find(No_Clip_Marker) != std::string_view::npos)
+                token.Tkn_Clip = 0;
+            return true;
+        default:
+            return true;
+        }
+    }
+    return false;
+}
+
+void Build_From_Script(TPDF_PathCore& core, TObj_List& list, const TStrings& lines)
+{
+    TfPt c{0, 0};
+    std::unique_ptr<TPath_Obj> p;
+    THTML5_Op_Tkn t;
+    auto v = [&t](int i) { return TfPt{t.Tkn_V[i], t.Tkn_V[i + 1]}; };
+    auto rgb = [&t](int i) { return static_cast<int>(std::nearbyint(t.Tkn_V[i])); };
+
+    for (const std::string& line : lines) {
+        if (!Parse_Script_Line(line, t))
+            continue;
+        // Commands before the first begin-path act on no path: every
+        // building operation ignores a null object.
+        TPath_Obj* obj = p.get();
+        switch (t.Tkn_Kind) {
+        case tkBegin_Path:
+            if (p)
+                core.Obj_Split(list, *p);
+            p = core.Obj_New();
+            break;
+        case tkMove_To:
+            core.Obj_Move_To(obj, c, c, v(0));
+            break;
+        case tkLine_To:
+            core.Obj_Line_To(obj, c, c, 0, v(0));
+            break;
+        case tkCurve_To:
+            core.Obj_Curve_To(obj, c, c, v(0), v(2), v(4));
+            break;
+        case tkStroke:
+        case tkFill:
+            core.Obj_Paint(obj, t.Tkn_Clip);
+            break;
+        case tkStroke_Style:
+            core.Obj_Stroke(obj, rgb(0), rgb(1), rgb(2));
+            break;
+        case tkFill_Style:
+            core.Obj_Fill(obj, rgb(0), rgb(1), rgb(2));
+            break;
+        case tkClose_Path:
+            core.Obj_Close(obj, c, c);
+            break;
+        default:
+            break;
+        }
+    }
+    if (p)
+        core.Obj_Split(list, *p);
+}

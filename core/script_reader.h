@@ -1,0 +1,50 @@
+// Reading of the HTML5 canvas script a layer is drawn as (72 dpi: one
+// canvas unit is one page point, origin top-left, y downward) into path
+// objects, one per subpath.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "core/path_core.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Kinds of script line the reader understands; 0 is "not recognized".
+enum : std::uint8_t {
+    tkNone = 0,
+    tkBegin_Path = 1,
+    tkMove_To = 2,
+    tkLine_To = 3,
+    tkCurve_To = 4,
+    tkStroke = 5,
+    tkStroke_Style = 6,
+    tkFill = 7,
+    tkFill_Style = 8,
+    tkClose_Path = 9,
+};
+
+// One parsed script line.
+struct THTML5_Op_Tkn {
+    std::string Tkn_Line;
+    std::uint8_t Tkn_Kind = tkNone;
+    // 0 when a paint line carries the NoClipping marker (painted normally).
+    std::uint8_t Tkn_Clip = 1;
+    int Tkn_Count = 0;
+    std::array<float, 6> Tkn_V{};
+};
+
+// Coordinates beyond this many points are taken as malformed: no sheet is
+// that large, and flattening a runaway line would allocate without bound.
+inline constexpr float Script_Coord_Limit = 100000.0f;
+
+// Keeps only the lines that begin with "ctx.", in order.
+void Keep_Script_Lines(TStrings& lines);
+
+// Parses one script line; false for lines that are not a drawing command
+// this reader knows or whose values are malformed.
+bool Parse_Script_Line(std::string_view line, THTML5_Op_Tkn& token);
+
+// Builds path objects from the script lines and appends them to list.
+void Build_From_Script(TPDF_PathCore& core, TObj_List& list, const TStrings& lines);

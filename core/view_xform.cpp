@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// Page points to view pixels and back.
+#include "core/geometry.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Nearest integer with halves to even; values beyond int (a zoom gone wild)
+// are pinned to the range so the drawing code never sees undefined values.
+int Round_Pixel(long double v)
+{
+    if (std::isnan(v)) return 0;
+    long double r = std::nearbyint(v);
+    if (r >= static_cast<long double>(INT_MAX)) return INT_MAX;
+    if (r <= static_cast<long double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(r);
+}
+
+}  // namespace
+
+TiPt To_Screen(const TView_Xform& x, TfPt p)
+{
+    return {Round_Pixel(static_cast<long double>(p.X) * x.Zoom + x.Dx),
+            Round_Pixel(static_cast<long double>(p.Y) * x.Zoom + x.Dy)};
+}
+
+TfPt From_Screen(const TView_Xform& x, TiPt q)
+{
+    return {static_cast<float>((static_cast<long double>(q.X) - x.Dx) / x.Zoom),
+            static_cast<float>((static_cast<long double>(q.Y) - x.Dy) / x.Zoom)};
+}

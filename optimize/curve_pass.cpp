@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The adjacent-curve pass: curves that run along a chain of a neighbour's
+// consecutive curves get Curve_Mark 1 (same ends) or 2 (other ends).
+//
+// The candidates of one run [first, last] of the neighbour are the chains
+// [s, e] in order of s and then e; a chain takes the curve when its box
+// holds the curve's and every point of the curve has a close point in it.
+// Rather than testing every chain point by point, the pass records once per
+// run which operation holds a close point for which curve point; the
+// earliest chain end e that covers every point then follows per start s,
+// and each candidate is decided in constant time, in the same order and
+// with the same answer as the test of each chain.
+#include "core/time_lap.h"
+#include "optimize/curve_chain.h"
+#include "optimize/near_pass.h"
+#include "optimize/neighbors.h"
+#include "optimize/passes.h"
+#include "optimize/path_pair.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kNo_Op = 1 << 30;
+
+bool Has_Curve(const TPath_Obj& obj)
+{
+    return std::any_of(obj.Ops.begin(), obj.Ops.end(), [](const TPath_Op& op) { return op.Kind == okCurve; });
+}
+
+// The bounds of an operation's flattened points (NaN points left out).
+TfRect Pts_Bounds(const TfPt_ArrayD& pts)
+{
+    TfRect b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const TfPt& q : pts) {
+        b.Left = std::fmin(b.Left, q.X), b.Right = std::fmax(b.Right, q.X);
+        b.Top = std::fmin(b.Top, q.Y), b.Bottom = std::fmax(b.Bottom, q.Y);
+    }
+    return b;
+}
+
+// Whether op (its points bounded by b) holds a point within the window and
+// the squared distance of p, as the chain test looks for one. A point more
+// than twice the window outside the bounds cannot pass the window test, so
+// such operations are not searched.
+bool Op_Has_Close(const TPath_Op& op, const TfRect& b, TfPt p, const TCurve_Tols& c)
+{
+    double far = 2.0 * c.Win;
+    if (p.X < b.Left - far || p.X > b.Right + far || p.Y < b.Top - far || p.Y > b.Bottom + far)
+        return false;
+    for (const TfPt& q : op.Res_Pts) {
+        float dx = p.X - q.X, dy = p.Y - q.Y;
+        if (!(std::fabs(dx) <= c.Win && std::fabs(dy) <= c.Win)) continue;
+        if (dx * dx + dy * dy < c.T2) return true;
+    }
+    return false;
+}
+
+class TCurve_Run_Test {
+public:
+    TCurve_Run_Test(const TPath_Obj& q, const TPath_Op& r, const TCurve_Tols& c) : Q_(q), R_(r), C_(c) {}
+
+    // The mark of the first candidate chain of run [first, last] that r
+    // runs along, or 0.
+    int Run_Mark(int first, int last)
+    {
+        bool measured = false;
+        for (int s = first; s <= last; ++s) {
+            if (!Rect_Touch(Q_.Ops[size_t(s)].Box, R_.Box, C_.Touch)) continue;
+            if (!measured) Measure(first, last), measured = true;
+            int m = Start_Mark(s, last);
+            if (m != 0) return m;
+        }
+        return 0;
+    }
+
+private:
+    // Need_[s - first]: the smallest e for which chain [s, e] holds a close
+    // point for every point of r (kNo_Op when none does).
+    void Measure(int first, int last)
+    {
+        const TfPt_ArrayD& pts = R_.Res_Pts;
+        std::vector<int> next(pts.size(), kNo_Op);
+        First_ = first;
+        Need_.assign(size_t(last - first + 1), kNo_Op);
+        for (int s = last; s >= first; --s) {
+            const TPath_Op& op = Q_.Ops[size_t(s)];
+            TfRect b = Pts_Bounds(op.Res_Pts);
+            int need = 0;
+            for (size_t k = 0; k < pts.size(); ++k) {
+                if (Op_Has_Close(op, b, pts[k], C_)) next[k] = s;
+                need = std::max(need, next[k]);
+            }
+            Need_[size_t(s - first)] = need;
+        }
+    }
+
+    int Start_Mark(int s, int last)
+    {
+        int need = Need_[size_t(s - First_)];
+        if (need > last) return 0;  // some point of r is near no chain from s
+        TfRect u = Q_.Ops[size_t(s)].Box;
+        for (int e = s; e <= last; ++e) {
+            if (e > s) u = Rect_Union(u, Q_.Ops[size_t(e)].Box);
+            if (e < need || R_.Res_Pts.empty() || !Rect_Inside(u, R_.Box, C_.Box)) continue;
+            return Ends_Mark(s, e);
+        }
+        return 0;
+    }
+
+    int Ends_Mark(int s, int e) const
+    {
+        TfPt a = R_.Res_Pts.front(), b = R_.Res_Pts.back();
+        Pts_Order(a, b);
+        TfPt c = Q_.Ops[size_t(s)].Res_Pts.front(), d = Q_.Ops[size_t(e)].Res_Pts.back();
+        Pts_Order(c, d);
+        return Pt_Dist(a, c) < C_.T && Pt_Dist(b, d) < C_.T ? 1 : 2;
+    }
+
+    const TPath_Obj& Q_;
+    const TPath_Op& R_;
+    const TCurve_Tols& C_;
+    int First_ = 0;
+    std::vector<int> Need_;
+};
+
+// Marks r from the chains of q, scanning q's runs of curves in order.
+void Mark_Curve(TPath_Op& r, const TPath_Obj& q, const TCurve_Tols& c)
+{
+    TCurve curve;
+    TCurve_Run_Test test(q, r, c);
+    int pos = 0, first = 0, last = 0;
+    int n = static_cast<int>(q.Ops.size());
+    do {
+        if (!curve.Find_Run(q, pos, first, last)) return;
+        int m = test.Run_Mark(first, last);
+        if (m != 0) {
+            r.Curve_Mark = static_cast<std::uint8_t>(m);
+            return;
+        }
+        ++pos;
+    } while (pos < n - 1);
+}
+
+void Mark_Pair(TPath_Obj& p, const TPath_Obj& q, const TCurve_Tols& c)
+{
+    for (TPath_Op& r : p.Ops) {
+        // A curve marked already can gain nothing more.
+        if (r.Kind != okCurve || r.Curve_Mark != 0) continue;
+        if (!Rect_Inside(q.Box, r.Box, c.Box)) continue;
+        Mark_Curve(r, q, c);
+    }
+}
+
+}  // namespace
+
+void Optimize_Curve(TPDF_PathCore& core, TObj_List& list, float curve_mm)
+{
+    if (curve_mm == 0 || list.size() > size_t(kPass_Max_Objs)) return;
+    TTime_Lap lap;
+    lap.Lap_Start();
+    TCurve_Tols c = Curve_Tols(curve_mm);
+    TPath_Pair pairs;
+    TNeighbor_Finder finder(list);
+    std::vector<int> near;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        TPath_Obj& p = *list[size_t(i)];
+        if (!Has_Curve(p)) continue;
+        if (finder.Find(i, curve_mm, near) == 0) continue;
+        for (int j : near)
+            if (pairs.Pair_New(i, j)) Mark_Pair(p, *list[size_t(j)], c);
+    }
+    core.Debug_Msg("  Optimize Curve ( " + Ms_Text(lap.Lap_Ms()) + " ms )");
+}

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "output/file_write.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Errno_Text(int err)
+{
+    return std::strerror(err);
+}
+
+void Set_Error(std::string* error, const std::string& path, const std::string& what, int err)
+{
+    if (error)
+        *error = "Cannot write \"" + path + "\": " + what + " (" + Errno_Text(err) + ")";
+}
+
+// A name beside the target that no other save of this or another process
+// picks: the process id and a counter make it unique, O_EXCL makes sure.
+std::string Temp_Name(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    std::string dir, base = path;
+    auto slash = path.find_last_of('/');
+    if (slash != std::string::npos) {
+        dir = path.substr(0, slash + 1);
+        base = path.substr(slash + 1);
+    }
+    return dir + "." + base + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+}
+
+bool Write_All(int fd, std::string_view bytes, int& err)
+{
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Write_File_Atomic(const std::string& path, std::string_view bytes, std::string* error)
+{
+    if (path.empty() || path.back() == '/') {
+        Set_Error(error, path, "not a file name", EINVAL);
+        return false;
+    }
+    struct stat target{};
+    bool exists = ::stat(path.c_str(), &target) == 0;
+    if (exists && S_ISDIR(target.st_mode)) {
+        Set_Error(error, path, "a folder of that name exists", EISDIR);
+        return false;
+    }
+
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = Temp_Name(path);
+        // 0666 lets the process umask decide, as for any newly created file.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        Set_Error(error, path, "cannot create a temporary file in its folder", errno);
+        return false;
+    }
+
+    int err = 0;
+    bool ok = Write_All(fd, bytes, err);
+    if (ok && exists)
+        ::fchmod(fd, target.st_mode & 07777);  // a replaced file keeps its permissions
+    if (ok && ::fsync(fd) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        err = errno;
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        Set_Error(error, path, "writing failed", err);
+    }
+    return ok;
+}
+
+std::string Join_Lines_CRLF(const std::vector<std::string>& lines)
+{
+    size_t size = 0;
+    for (const auto& l : lines)
+        size += l.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& l : lines) {
+        text += l;
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool Save_Lines(const std::string& path, const std::vector<std::string>& lines, std::string* error)
+{
+    return Write_File_Atomic(path, Join_Lines_CRLF(lines), error);
+}

@@ -1,0 +1,11 @@
+// The text of the current document's QR code, for the job report.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+class TPDF_PathCore;
+
+// The QR text of the first page of the core's document file; "" when the
+// file is gone or holds no readable code.
+std::string Read_Page_QR(TPDF_PathCore& core);

@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "output/save_plot.h"
+
+#include "core/text_format.h"
+#include "core/time_lap.h"
+#include "output/file_write.h"
+#include "output/job_report.h"
+#include "output/plot_writers.h"
+#include "output/writer_dst.h"
+#include "output/writer_pdf_layers.h"
+#include "output/writer_plt_merged.h"
+#include "output/writer_plt_pen.h"
+
+#include <array>
+
+namespace {
+
+void Report_Time(const TPDF_PathCore& core, const char* what, TTime_Lap& lap)
+{
+    float ms = lap.Lap_Ms();
+    core.Debug_Msg(mcMsg, "");
+    core.Debug_Msg(mcMsg, std::string("  Rendering for ") + what + " (" + Fmt("%4.1f", ms) + "ms)");
+}
+
+bool Save_PDF(TPDF_PathCore& core, const std::string& file_name, std::string* error)
+{
+    TTime_Lap lap;
+    lap.Lap_Start();
+    TLayer_PDF doc(core.Page_Size);
+    // The mark layer always gets this name, whatever the page called it.
+    if (!core.Regs_.empty())
+        Write_PDF_Layer(core, core.Regs_, doc, "myKissCutMark");
+    if (!core.ObjHs_.empty())
+        Write_PDF_Layer(core, core.ObjHs_, doc, core.Layer_HalfCut);
+    if (!core.ObjFs_.empty())
+        Write_PDF_Layer(core, core.ObjFs_, doc, core.Layer_FlexCut);
+    bool ok = doc.Save(file_name, error);
+    Report_Time(core, "Plotter", lap);
+    return ok;
+}
+
+bool Save_Stitch(TPDF_PathCore& core, const std::string& file_name, float stitch_len, std::string* error,
+                 TStrings* plan)
+{
+    const TfPt size = core.Page_Size;
+    TTime_Lap lap;
+    lap.Lap_Start();
+    bool ok = true;
+    // Only the half-cut layer is stitched; marks and full cut are not.
+    if (!core.ObjHs_.empty())
+        ok = Render_Stitch(core, core.ObjHs_, file_name, size.X, size.Y, stitch_len, plan, error);
+    Report_Time(core, "Stitch", lap);
+    return ok;
+}
+
+}  // namespace
+
+double Tarvex_Fidelity(float curve_param)
+{
+    double fid = static_cast<double>(100.63L - 25.316L * curve_param);
+    if (fid > 100)
+        fid = 100;
+    if (fid < 50)
+        fid = 50;
+    return fid;
+}
+
+bool Save_Plot(TPDF_PathCore& core, TOut_Format format, const std::string& file_name, std::uint8_t curve_flag,
+               float curve_param, TPlot_Unit unit, std::string* error, TStrings* stitch_plan)
+{
+    std::string why;
+    bool ok = true;
+    switch (format) {
+    case ofPDF:
+        ok = Save_PDF(core, file_name, &why);
+        break;
+    case ofGPGL:
+    case ofDMPL:
+    case ofPLT:
+    case ofPLT_Pen:
+    case ofPLT_Tarvex:
+    case ofTSF: {
+        TStrings lines;
+        Render_Plot(core, format, lines, curve_flag, curve_param, unit);
+        ok = Save_Lines(file_name, lines, &why);
+        break;
+    }
+    case ofDST:
+        ok = Save_Stitch(core, file_name, curve_param, &why, stitch_plan);
+        break;
+    case ofMPF: {
+        TStrings lines;
+        Write_Report(core, lines);
+        Render_Plot(core, ofMPF, lines, curve_flag, curve_param, unit);
+        ok = Save_Lines(file_name, lines, &why);
+        break;
+    }
+    default:
+        break;  // not a format that is written
+    }
+    if (!ok) {
+        core.Debug_Msg(mcMsg, "  Save Error : " + why);
+        if (error)
+            *error = why;
+        return false;
+    }
+    core.Debug_Msg(mcMsg, "  Saved : " + file_name);
+    return true;
+}
+
+void Render_Plot(TPDF_PathCore& core, TOut_Format format, TStrings& lines, std::uint8_t, float curve_param,
+                 TPlot_Unit unit)
+{
+    TTime_Lap lap;
+    lap.Lap_Start();
+    auto Each = [&](std::initializer_list<TObj_List*> lists, auto&& write) {
+        for (TObj_List* l : lists)
+            if (!l->empty())
+                write(*l);
+    };
+    switch (format) {
+    case ofGPGL:
+        lines.clear();
+        Each({&core.Regs_, &core.ObjHs_, &core.ObjFs_}, [&](TObj_List& l) { Write_GPGL(core, l, lines, unit); });
+        break;
+    case ofDMPL:
+        lines.clear();
+        Each({&core.ObjHs_, &core.ObjFs_}, [&](TObj_List& l) { Write_DMPL(core, l, lines, curve_param, unit); });
+        break;
+    case ofPLT:
+        lines.clear();
+        Each({&core.ObjHs_, &core.ObjFs_}, [&](TObj_List& l) { Write_PLT_UD(core, l, lines, curve_param, unit); });
+        break;
+    case ofPLT_Pen: {
+        lines.clear();
+        TPen_Table pens = Pen_Table_Default;
+        pens.Page_W = core.Page_Size.X;
+        pens.Page_H = core.Page_Size.Y;
+        pens.Dpi = static_cast<float>(Unit_Dpi(unit));
+        Each({&core.ObjHs_, &core.ObjFs_}, [&](TObj_List& l) { Write_PLT_Pen(core, l, lines, pens); });
+        break;
+    }
+    case ofPLT_Tarvex: {
+        TTarvex_Options opt = Tarvex_Options_Default();
+        opt.Page_W = core.Page_Size.X;
+        opt.Page_H = core.Page_Size.Y;
+        opt.Dpi = static_cast<float>(Unit_Dpi(unit));
+        opt.Curve_Fidelity = Tarvex_Fidelity(curve_param);
+        lines.clear();
+        lines.push_back("IN;PA;SP1;SP1");
+        Order_Marks(core.Regs_);
+        Each({&core.Regs_, &core.ObjHs_, &core.ObjFs_},
+             [&](TObj_List& l) { Write_PLT_Tarvex(core, l, lines, opt); });
+        lines.push_back("PG");
+        break;
+    }
+    case ofTSF:
+        lines.clear();
+        Each({&core.ObjHs_, &core.ObjFs_}, [&](TObj_List& l) { Write_TSF(core, l, lines, unit); });
+        break;
+    case ofMPF:
+        // Appends to the report already in lines.
+        Each({&core.ObjHs_, &core.ObjFs_}, [&](TObj_List& l) { Write_MPF_Body(core, l, lines, unit); });
+        break;
+    default:
+        break;
+    }
+    Report_Time(core, "Plotter", lap);
+}
+
+void Order_Marks(TObj_List& list)
+{
+    if (list.size() != 4)
+        return;
+    float sx = 0, sy = 0;
+    for (const auto& o : list) {
+        sx += o->Center.X;
+        sy += o->Center.Y;
+    }
+    const TfPt c{sx / 4, sy / 4};
+    std::array<std::unique_ptr<TPath_Obj>*, 4> slot{};
+    for (auto& o : list) {
+        float dx = o->Center.X - c.X, dy = o->Center.Y - c.Y;
+        // y grows downward: slot 0 right-bottom, 1 left-bottom, 2 left-top,
+        // 3 right-top.
+        int s = dx > 0 ? (dy > 0 ? 0 : 3) : (dy > 0 ? 1 : 2);
+        if (slot[s])
+            return;  // two marks share a quadrant: keep the list as it is
+        slot[s] = &o;
+    }
+    TObj_List ordered;
+    for (auto* p : slot)
+        ordered.push_back(std::move(*p));
+    list = std::move(ordered);
+}

@@ -1,0 +1,32 @@
+// The output driver: the one entry through which the core's lists are
+// written to a file in the language of a machine.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "core/path_core.h"
+#include "core/units.h"
+#include "output/out_format.h"
+
+#include <string>
+
+// Writes the marks, half-cut and full-cut lists in the order of format to
+// file_name (created or replaced through a temporary file). Reports the
+// rendering time and "  Saved : " + file_name through the core's messages.
+// Returns false, with the reason in *error and as a message, when the file
+// cannot be written; the target is then left as it was. stitch_plan, when
+// given, receives the stitch plan text of format 9.
+bool Save_Plot(TPDF_PathCore& core, TOut_Format format, const std::string& file_name, std::uint8_t curve_flag,
+               float curve_param, TPlot_Unit unit, std::string* error = nullptr, TStrings* stitch_plan = nullptr);
+
+// Fills lines with the text of a plotter-language file (formats 3 to 8) or
+// appends the MPF body (format 10, lines are not cleared).
+void Render_Plot(TPDF_PathCore& core, TOut_Format format, TStrings& lines, std::uint8_t curve_flag,
+                 float curve_param, TPlot_Unit unit);
+
+// Puts a list of exactly four marks into the order right-bottom,
+// left-bottom, left-top, right-top around their mean centre. Any other list,
+// or four marks that do not take one quadrant each, is left as it is.
+void Order_Marks(TObj_List& list);
+
+// The format 7 curve fidelity in percent for a curve resolution in mm.
+double Tarvex_Fidelity(float curve_param);

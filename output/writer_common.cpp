@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "output/writer_common.h"
+
+#include "core/units.h"
+
+std::string Int_Text(double v)
+{
+    return std::to_string(Round_Even(v));
+}
+
+TdPt4 Op_Curve_Pts(const TPath_Op& op)
+{
+    TdPt4 P;
+    for (int i = 0; i < 4; ++i)
+        P[i] = {op.Pt[i].X, op.Pt[i].Y};
+    return P;
+}
+
+TfPt Op_Curve_Point(const TdPt4& P, double t)
+{
+    TdPt p = Bezier_Point(P, t);
+    return {static_cast<float>(p.X), static_cast<float>(p.Y)};
+}

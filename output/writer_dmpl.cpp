@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "core/text_format.h"
+#include "core/units.h"
+#include "output/plot_writers.h"
+#include "output/writer_common.h"
+
+#include <algorithm>
+#include <cmath>
+
+void Write_UD_Line(const TPath_Op& op, TStrings& lines, const std::function<std::string(TfPt)>& Q)
+{
+    if (!Partly_Covered(op)) {
+        lines.push_back("D " + Q(op.Pt[1]));
+        return;
+    }
+    TCut_Split s = Split_Covered_Line(op.Pt[0], op.Pt[1], op.Mark_A, op.Mark_B);
+    lines.push_back((s.Cut1 ? "D " : "U ") + Q(s.Mid));
+    lines.push_back((s.Cut2 ? "D " : "U ") + Q(s.Finish));
+}
+
+namespace {
+
+// How many pieces a curve is re-sampled into: about 0.45 per mm beyond a
+// base of 7 (11..50), one for a straight curve, and no piece shorter than
+// the curve resolution.
+long long Dmpl_Pieces(float L, float C, float curve_res)
+{
+    float r = std::fabs(1 - C / L);
+    long long n = std::clamp<long long>(Round_Even(0.445623 * L + 7), 11, 50);
+    float seg = L / static_cast<float>(n);
+    if (r < 0.0005f)
+        return 1;
+    if (seg < curve_res) {
+        n = Round_Even(static_cast<double>(L) / curve_res);
+        if (n < 3)
+            n = 4;
+    }
+    return n;
+}
+
+void Write_Dmpl_Curve(const TPath_Op& op, TStrings& lines, float curve_res,
+                      const std::function<std::string(TfPt)>& Q)
+{
+    float L = Pt_To_Mm(op.Len);
+    // A curve without length has no shape to sample: its end point is
+    // written once so that the tool still gets there.
+    if (!(L > 0)) {
+        lines.push_back("D " + Q(op.Pt[3]));
+        return;
+    }
+    float C = Pt_To_Mm(Pt_Dist(op.Pt[0], op.Pt[3]));
+    long long n = Dmpl_Pieces(L, C, curve_res);
+    TdPt4 P = Op_Curve_Pts(op);
+    std::string text = "D ", prev;
+    int count = 0;
+    // Points that round to the text of the point before add nothing.
+    for (long long k = 0; k < n; ++k) {
+        std::string q = Q(Op_Curve_Point(P, static_cast<double>(k) / n));
+        if (q != prev) {
+            text += q;
+            ++count;
+            prev = std::move(q);
+        }
+    }
+    std::string q = Q(Op_Curve_Point(P, 1.0));
+    if (q != prev) {
+        text += q;
+        lines.push_back(std::move(text));
+    } else if (count > 1) {
+        lines.push_back(std::move(text));
+    }
+}
+
+}  // namespace
+
+void Write_DMPL(const TPDF_PathCore& core, const TObj_List& objects, TStrings& lines, float curve_res,
+                TPlot_Unit unit)
+{
+    if (objects.empty())
+        return;
+    const TfPt o = core.Reg.Origin;
+    const bool as_float = core.Save_Num_Format == nfFloat;
+    auto N = [&](double v) { return as_float ? Fmt("%4.1f", v) : Int_Text(v); };
+    auto Q = [&](TfPt p) {
+        float y = p.Y - o.Y, x = p.X - o.X;
+        return N(Pt_To_Unit(unit, y)) + "," + N(Pt_To_Unit(unit, x)) + " ";
+    };
+
+    if (&objects == &core.ObjHs_)
+        lines.push_back("P0");
+    else if (&objects == &core.ObjFs_)
+        lines.push_back("P6");
+    for (const auto& obj : objects) {
+        for (const TPath_Op& op : obj->Ops) {
+            switch (op.Kind) {
+            case okMove:
+                lines.push_back("U " + Q(op.Pt[1]));
+                break;
+            case okLine:
+                Write_UD_Line(op, lines, Q);
+                break;
+            case okCurve:
+                Write_Dmpl_Curve(op, lines, curve_res, Q);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,95 @@
+// The Tajima DST stitch writer: the half-cut layer as running stitches
+// (lines and curves) and jumps (moves), centred on the page and led in from
+// the page centre. Two stages: a stitch plan in millimetres, then 3-byte
+// records in 0.1 mm steps behind a 512-byte header.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "core/path_core.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TTajima_Raw_XY {
+    float X = 0, Y = 0;  // mm, y downward like the page
+};
+
+struct TTajima_Raw_OP {
+    std::uint8_t Kind = 0;  // 0 none, 1 jump group, 2 stitch group
+    std::vector<TTajima_Raw_XY> Pts;
+};
+
+// The stitch plan.
+class TTajima_Raw {
+public:
+    std::vector<std::unique_ptr<TTajima_Raw_OP>> Ops;
+    float Stitch_Len = 2.5f;
+
+    // Appends p unless it lies within 0.1 mm of the group's last point.
+    static void Raw_Add(TTajima_Raw_OP& group, TTajima_Raw_XY p);
+    // A new jump group from p0 to p1 in steps of at most step (p0 not added).
+    void Raw_Jump(TTajima_Raw_XY p0, TTajima_Raw_XY p1, float step);
+    // Running stitches of at most len from p0 to p1.
+    void Raw_Line(TTajima_Raw_XY p0, TTajima_Raw_XY p1, float len);
+    // Running stitches of about len along a cubic Bezier.
+    void Raw_Curve(const std::array<TTajima_Raw_XY, 4>& P, float len);
+    // Drops the groups before the first stitch group.
+    void Raw_Trim_Lead();
+    // Moves the plan so that the page centre becomes (0, 0); returns the first
+    // stitch point after the move ((0, 0) moved when there is none).
+    TTajima_Raw_XY Raw_Center(float page_w_mm, float page_h_mm);
+    // Puts a jump group from (0, 0) to p before all groups.
+    void Raw_Lead_In(TTajima_Raw_XY p);
+    // The plan as text lines: "None"/"Move"/"Line" per group, then its
+    // points "  %4.2f,%4.2f".
+    void Raw_Dump(TStrings& lines) const;
+
+private:
+    TTajima_Raw_OP& Stitch_Group();
+};
+
+struct TDST_Record {
+    std::uint8_t Kind = 0;  // 0 stitch, 1 (unused), 2 jump, 3 colour change, 4 end
+    int DX = 0, DY = 0;     // 0.1 mm, DY upward
+};
+
+// The records and the file.
+class TDST_Doc {
+public:
+    double Cur_X = 0, Cur_Y = 0;  // mm, on the 0.1 mm grid
+    std::vector<TDST_Record> Records;
+
+    void DST_Reset();
+    // A record to (x, y) mm from the position reached so far; steps longer
+    // than one record holds are split into several records of the kind.
+    void DST_Add(std::uint8_t kind, double x, double y);
+    static std::array<std::uint8_t, 3> DST_Encode(const TDST_Record& r);
+    // The whole file: header, records and the end record; empty when there
+    // are no records.
+    std::string DST_Bytes(const std::string& file_name) const;
+    // Writes DST_Bytes; true when nothing was to be written.
+    bool DST_Save(const std::string& file_name, std::string* error) const;
+    // The 512-byte header.
+    std::string DST_Header(const std::string& file_name) const;
+};
+
+// The header label: the file name without folder and extension, its first
+// 16 characters, padded with blanks.
+std::string DST_Label(const std::string& file_name);
+
+struct TTajima {
+    TTajima_Raw Raw;
+    TDST_Doc Dst;
+
+    // Plan to records, then the file. True when nothing failed.
+    bool DST_Build(const std::string& file_name, std::string* error);
+};
+
+// Writes objects as a stitch file; page size in points, stitch length in mm.
+// The plan's text goes to plan_lines when given. False, with a message in
+// *error, when the file cannot be written.
+bool Render_Stitch(const TPDF_PathCore& core, const TObj_List& objects, const std::string& file_name, float page_w,
+                   float page_h, float stitch_len, TStrings* plan_lines = nullptr, std::string* error = nullptr);

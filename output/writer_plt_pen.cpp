@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "output/writer_plt_pen.h"
+
+#include "core/units.h"
+#include "output/writer_common.h"
+
+namespace {
+
+void Write_Header(TStrings& lines)
+{
+    lines.push_back("IN;");
+    for (int i = 1; i <= 8; ++i)
+        lines.push_back("VS32," + std::to_string(i) + ";");
+    lines.push_back("WU0;");
+    for (int i = 1; i <= 8; ++i)
+        lines.push_back("PW0.350," + std::to_string(i) + ";");
+    lines.push_back("LT;");
+    lines.push_back("SP5;");
+}
+
+// First matching pen, 0 when the colour is not in the table.
+int Pen_Of(const TPen_Table& pens, TColor c)
+{
+    for (int i = 0; i < 8; ++i)
+        if (pens.Pen_Color[i] == c)
+            return i + 1;
+    return 0;
+}
+
+}  // namespace
+
+void Write_PLT_Pen(const TPDF_PathCore& core, const TObj_List& objects, TStrings& lines, const TPen_Table& pens)
+{
+    const TfPt o = core.Reg.Origin;
+    auto P = [&](TfPt p) {
+        float y = p.Y - o.Y - pens.Page_H / 2;
+        float x = p.X - o.X - pens.Page_W / 2;
+        return Int_Text(Pt_To_Px(pens.Dpi, y)) + " " + Int_Text(Pt_To_Px(pens.Dpi, x));
+    };
+    auto Cmd = [&](bool down, TfPt p) { lines.push_back((down ? "PD" : "PU") + P(p) + ";"); };
+
+    Write_Header(lines);
+    // The frame leaves a 12 mm band at the top of the page outside it.
+    const float m = Mm_To_Pt(12);
+    Cmd(false, {0, m});
+    Cmd(true, {pens.Page_W, m});
+    Cmd(true, {pens.Page_W, pens.Page_H});
+    Cmd(true, {0, pens.Page_H});
+    Cmd(true, {0, m});
+
+    for (const auto& obj : objects) {
+        lines.push_back("LT;");
+        lines.push_back("SP" + std::to_string(Pen_Of(pens, obj->Stroke_Color)) + ";");
+        for (const TPath_Op& op : obj->Ops) {
+            switch (op.Kind) {
+            case okMove:
+                Cmd(false, op.Pt[1]);
+                break;
+            case okLine:
+                if (Partly_Covered(op)) {
+                    TCut_Split s = Split_Covered_Line(op.Pt[0], op.Pt[1], op.Mark_A, op.Mark_B);
+                    Cmd(s.Cut1, s.Mid);
+                    Cmd(s.Cut2, s.Finish);
+                } else {
+                    Cmd(true, op.Pt[1]);
+                }
+                break;
+            case okCurve: {
+                // Every second flattened point and the last one: half the
+                // moves for the plotter at the build's resolution.
+                const auto& pts = op.Res_Pts;
+                const size_t n = pts.size();
+                for (size_t i = 0; i + 1 < n; i += 2)
+                    Cmd(true, pts[i]);
+                if (n > 0)
+                    Cmd(true, pts[n - 1]);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    lines.push_back("SP0;");
+}

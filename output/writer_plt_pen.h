@@ -1,0 +1,24 @@
+// The HP-GL/2 writer of pen and knife plotters that pick their tool by pen
+// number: a pen per stroke colour from a table of eight, a frame around the
+// page in pen 5, coordinates in dots from the centre of the page area that
+// starts at the mark origin, vertical first.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "core/path_core.h"
+
+#include <array>
+
+struct TPen_Table {
+    float Page_W = 0;  // points
+    float Page_H = 0;  // points
+    float Dpi = 1016;
+    std::array<TColor, 8> Pen_Color{};  // pens 1..8
+};
+
+// The plotter's pen set-up: black strokes go to pen 6.
+inline constexpr TPen_Table Pen_Table_Default{
+    0, 0, 1016, {0x201F23, 0x73A703, 0x8D0CBD, 0x74A600, 0x8C00EC, 0x000000, 0x000000, 0x000000}};
+
+// Appends a complete job (header, frame, objects, "SP0;") for one list.
+void Write_PLT_Pen(const TPDF_PathCore& core, const TObj_List& objects, TStrings& lines, const TPen_Table& pens);

@@ -1,0 +1,68 @@
+// Walks the vector drawing of one page through a MuPDF device of ours and
+// hands every painted or clipping path to a sink, already transformed to the
+// output frame. The canvas script writer is one sink; a vector writer (EPS,
+// SVG) can be another, and sees exactly the same geometry.
+//
+// What reaches the sink:
+// - Each path arrives as one block: Begin_Path, then Move_To / Line_To /
+//   Curve_To / Close_Path, then the paint calls. An empty path sends nothing.
+// - A filled path: Fill_Color, Paint(tpFill). A stroked path:
+//   Stroke_Color, Paint(tpStroke). A path filled and then stroked by one
+//   operator (B, b, B*, b*) is one block with both pairs, fill first.
+// - A clipping path (W n, clip by stroke): Paint(tpClip_Fill) or
+//   Paint(tpClip_Stroke), no colour.
+// - Text is its glyph outlines: filled text as a filled block, stroked text
+//   as a stroked block, clip text as a clip block (one block per text
+//   object). Invisible text (3 Tr) sends nothing.
+// - Images, image masks, shadings, the contents of soft masks and of tiling
+//   pattern cells send nothing (a pattern-filled path arrives as a clip).
+// - Colours are converted to sRGB bytes; coordinates are the device frame:
+//   ctm after the page's own transform (origin top-left of the crop box,
+//   y downward, rotation and form matrices applied).
+// - Only content visible in the document's current optional content state
+//   ("View" usage) is walked; annotations are not walked.
+//
+// Example (an SVG-like dump):
+//
+//     struct TDump : TPage_Path_Sink {
+//         void Begin_Path() override { ... }
+//         void Move_To(float x, float y) override { ... }
+//         ...
+//     } dump;
+//     std::string err;
+//     Walk_Page_Paths(ctx, page, fz_scale(1, 1), dump, &err);
+//
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+extern "C" {
+#include <mupdf/fitz.h>
+}
+
+enum TPaint_Kind { tpFill, tpStroke, tpClip_Fill, tpClip_Stroke };
+
+// Receives the blocks described above. The methods are called from inside
+// MuPDF's interpreter and must not throw: a sink that cannot go on (out of
+// memory) keeps a flag of its own and ignores the rest.
+class TPage_Path_Sink {
+public:
+    virtual ~TPage_Path_Sink() = default;
+    virtual void Begin_Path() noexcept = 0;
+    virtual void Move_To(float x, float y) noexcept = 0;
+    virtual void Line_To(float x, float y) noexcept = 0;
+    virtual void Curve_To(float x1, float y1, float x2, float y2, float x, float y) noexcept = 0;
+    virtual void Close_Path() noexcept = 0;
+    virtual void Stroke_Color(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept = 0;
+    virtual void Fill_Color(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept = 0;
+    virtual void Paint(TPaint_Kind kind) noexcept = 0;
+};
+
+// Runs the page's content (not its annotations) with ctm applied after the
+// page transform. Returns false when MuPDF stopped with an error; what was
+// read before it has reached the sink. *error (when given) receives MuPDF's
+// errors and warnings of this run ("" when there were none), so a damaged
+// stream is reported even when MuPDF recovered from it.
+bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_Sink& sink, std::string* error = nullptr);

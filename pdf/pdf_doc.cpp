@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "pdf/pdf_doc.h"
+
+#include "pdf/pdf_fonts.h"
+#include "pdf/pdf_layers.h"
+#include "pdf/pdf_lib.h"
+#include "pdf/pdf_page.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+TPDF_Doc::TPDF_Doc(TPDF_Comp* comp)
+    : Comp_(comp), Page_(std::make_unique<TPDF_Page>(this)), Fonts_(std::make_unique<TPDF_Fonts>(this))
+{
+}
+
+TPDF_Doc::~TPDF_Doc()
+{
+    if (ID != 0 && Selected())
+        Lib()->Remove_Document(ID);
+}
+
+void TPDF_Doc::Debug(const std::string& m)
+{
+    Comp_->Debug(this, m);
+}
+
+int TPDF_Doc::PageCount() const
+{
+    if (!Selected())
+        return 1;
+    return Lib()->Page_Count();
+}
+
+std::string TPDF_Doc::Get_Info(int key) const
+{
+    if (!Selected())
+        return {};
+    return Comp_->Get_Info(key);
+}
+
+bool TPDF_Doc::Set_Info(int key, const std::string& text)
+{
+    if (!Selected())
+        return false;
+    return Comp_->Set_Info(key, text);
+}
+
+bool TPDF_Doc::Load_From_File(const std::string& path)
+{
+    if (!Selected())
+        return false;
+    // The whole file is read at once: MuPDF then works on our copy, and the
+    // file is not held open while the document lives.
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Debug("Error : cannot open \"" + path + "\" (" + std::strerror(errno) + ")");
+        return false;
+    }
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        Debug("Error : cannot read \"" + path + "\"");
+        return false;
+    }
+    if (!Load_From_Stream(data)) {
+        Debug("Error : \"" + path + "\" was not loaded");
+        return false;
+    }
+    FileName = path;
+    return true;
+}
+
+bool TPDF_Doc::Load_From_Stream(const std::vector<unsigned char>& data)
+{
+    if (!Selected())
+        return false;
+    if (Lib()->Load_From_Stream(data, "") != 1) {
+        Selected();  // a failed load changes nothing, this stays selected
+        return false;
+    }
+    // The new document takes this object's place before anyone hears of
+    // it, so that an OnChange handler already reads the new document.
+    int loaded = Lib()->Selected_Document();
+    Lib()->Remove_Document(ID);
+    ID = loaded;
+    Lib()->Select_Document(ID);
+    FileName.clear();
+    Comp_->Change(this, ocDocLoaded);
+    Dump_Info();
+    Fonts_->Refresh();
+    Fonts_->Dump();
+    Select_Page(1);
+    return true;
+}
+
+void TPDF_Doc::Stamp_Saved()
+{
+    if (!Get_Info(ikProducer).empty())
+        Set_Info(ikProducer, PDF_Producer_Text);
+    Set_Info(ikModDate, Pdf_Date(std::time(nullptr)));
+}
+
+bool TPDF_Doc::Save_To_Stream(std::vector<unsigned char>& data)
+{
+    if (!Selected())
+        return false;
+    Stamp_Saved();
+    if (Lib()->Save_To_Stream(data) != 1)
+        return false;
+    FileName.clear();
+    return true;
+}
+
+void TPDF_Doc::Dump_Info()
+{
+    if (!Selected())
+        return;
+    static const char* const labels[] = {"  PDFVersion   : ", "  Author       : ", "  Title        : ",
+                                         "  Subject      : ", "  Keyword      : ", "  Creator      : ",
+                                         "  Producer     : "};
+    Debug("Document ------------------------------");
+    for (int key = 0; key <= ikProducer; ++key)
+        Debug(labels[key] + Get_Info(key));
+    Debug("  CreationData : " + Pdf_Date_Text(Get_Info(ikCreationDate)));
+    Debug("  ModDate : " + Pdf_Date_Text(Get_Info(ikModDate)));
+    Debug("");
+    Debug("Doc Structure ------------------------------");
+    Debug("  Doc ID       : " + std::to_string(ID));
+    Debug("  Page Total   : " + std::to_string(Lib()->Page_Count()));
+    Debug("  Page Current : " + std::to_string(Lib()->Selected_Page()));
+    Debug("  Object Count : " + std::to_string(Lib()->Object_Count()));
+    Debug("");
+}
+
+bool TPDF_Doc::Select_Page(int n)
+{
+    if (!Selected())
+        return false;
+    n = std::clamp(n, 1, std::max(1, PageCount()));
+    Lib()->Select_Page(n);
+    bool ok = Lib()->Selected_Page() == n;
+    if (ok)
+        Comp_->Change(this, ocPageLoaded);
+    Page_->Layers()->Refresh();
+    return ok;
+}
+
+bool TPDF_Doc::Move_Page(int n)
+{
+    if (!Selected())
+        return false;
+    n = std::clamp(n, 1, std::max(1, PageCount()));
+    if (n == Lib()->Selected_Page())
+        return false;
+    return Lib()->Move_Page(n) == 1;
+}
+
+bool TPDF_Doc::New_Page(const TPage_Info& info)
+{
+    if (!Selected())
+        return false;
+    int count = PageCount();
+    if (Lib()->New_Page() != count + 1)
+        return false;
+    Page_->Set_Size(info.Size);
+    Page_->Set_Whole_Page_Boxes(info.Size);
+    return true;
+}

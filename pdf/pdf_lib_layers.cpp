@@ -1,0 +1,312 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The MuPDF adapter: content streams of the selected page and optional
+// content (configurations, their order lists, groups and visibility).
+#include "pdf/pdf_lib.h"
+#include "pdf/pdf_lib_doc.h"
+
+namespace {
+
+// The n-th part (from 1) of the page's /Contents, null when there is none.
+pdf_obj* Content_Part(fz_context* ctx, pdf_obj* page, int n)
+{
+    pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+    if (pdf_is_array(ctx, contents))
+        return pdf_array_get(ctx, contents, n - 1);
+    return n == 1 && pdf_is_stream(ctx, contents) ? contents : nullptr;
+}
+
+pdf_obj* OC_Properties(fz_context* ctx, pdf_document* doc)
+{
+    return pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/OCProperties");
+}
+
+// Configurations in order: the default /D first, then /Configs.
+pdf_obj* OC_Config(fz_context* ctx, pdf_document* doc, int c)
+{
+    pdf_obj* props = OC_Properties(ctx, doc);
+    pdf_obj* d = pdf_dict_get(ctx, props, PDF_NAME(D));
+    if (pdf_is_dict(ctx, d)) {
+        if (c == 1)
+            return d;
+        --c;
+    }
+    return pdf_array_get(ctx, pdf_dict_get(ctx, props, PDF_NAME(Configs)), c - 1);
+}
+
+// The entries of an /Order array with its nested arrays flattened, depth
+// first. Nesting is limited so that a looping array ends.
+void Flatten_Order(fz_context* ctx, pdf_obj* order, int depth, std::vector<pdf_obj*>& items)
+{
+    int n = pdf_array_len(ctx, order);
+    for (int i = 0; i < n; ++i) {
+        pdf_obj* o = pdf_array_get(ctx, order, i);
+        if (pdf_is_array(ctx, o)) {
+            if (depth < 16)
+                Flatten_Order(ctx, o, depth + 1, items);
+        } else
+            items.push_back(o);
+    }
+}
+
+bool Is_OCG(fz_context* ctx, pdf_obj* o)
+{
+    return pdf_is_dict(ctx, o) && pdf_name_eq(ctx, pdf_dict_get(ctx, o, PDF_NAME(Type)), PDF_NAME(OCG));
+}
+
+}  // namespace
+
+int TPDF_Lib::Content_Stream_Count()
+{
+    pdf_obj* page = Sel_Page_Obj();
+    if (!page)
+        return 0;
+    int n = 0;
+    fz_try(Ctx_)
+    {
+        pdf_obj* contents = pdf_dict_get(Ctx_, page, PDF_NAME(Contents));
+        n = pdf_is_array(Ctx_, contents) ? pdf_array_len(Ctx_, contents) : pdf_is_stream(Ctx_, contents) ? 1 : 0;
+    }
+    fz_catch(Ctx_) return 0;
+    return n;
+}
+
+int TPDF_Lib::Select_Content_Stream(int i)
+{
+    TLib_Doc* d = Sel();
+    if (!d || i < 1 || i > Content_Stream_Count())
+        return 0;
+    d->Stream = i;
+    return 1;
+}
+
+std::string TPDF_Lib::Get_Content_Stream()
+{
+    TLib_Doc* d = Sel();
+    pdf_obj* page = Sel_Page_Obj();
+    if (!d || !page)
+        return {};
+    fz_buffer* buf = nullptr;
+    fz_var(buf);
+    fz_try(Ctx_)
+    {
+        pdf_obj* part = Content_Part(Ctx_, page, d->Stream);
+        if (pdf_is_stream(Ctx_, part))
+            buf = pdf_load_stream(Ctx_, part);
+    }
+    fz_catch(Ctx_)
+    {
+        Fail(Lib_Error("cannot read the content stream", Ctx_));
+        return {};
+    }
+    if (!buf)
+        return {};
+    unsigned char* bytes = nullptr;
+    size_t len = fz_buffer_storage(Ctx_, buf, &bytes);
+    std::string text(reinterpret_cast<char*>(bytes), len);
+    fz_drop_buffer(Ctx_, buf);
+    return text;
+}
+
+int TPDF_Lib::Optional_Content_Config_Count()
+{
+    TLib_Doc* d = Sel();
+    if (!d)
+        return 0;
+    int n = 0;
+    fz_try(Ctx_)
+    {
+        pdf_obj* props = OC_Properties(Ctx_, d->Doc);
+        n = pdf_array_len(Ctx_, pdf_dict_get(Ctx_, props, PDF_NAME(Configs)));
+        if (pdf_is_dict(Ctx_, pdf_dict_get(Ctx_, props, PDF_NAME(D))))
+            ++n;
+    }
+    fz_catch(Ctx_) return 0;
+    return n;
+}
+
+pdf_obj* TPDF_Lib::Order_Item(int c, int i)
+{
+    TLib_Doc* d = Sel();
+    if (!d || i < 1)
+        return nullptr;
+    std::vector<pdf_obj*> items;
+    pdf_obj* order = nullptr;
+    fz_try(Ctx_) order = pdf_dict_get(Ctx_, OC_Config(Ctx_, d->Doc, c), PDF_NAME(Order));
+    fz_catch(Ctx_) return nullptr;
+    // Flatten_Order only reads arrays already loaded, but guard it as well.
+    fz_try(Ctx_) Flatten_Order(Ctx_, order, 0, items);
+    fz_catch(Ctx_) return nullptr;
+    return i <= static_cast<int>(items.size()) ? items[i - 1] : nullptr;
+}
+
+int TPDF_Lib::Optional_Content_Config_Order_Count(int c)
+{
+    TLib_Doc* d = Sel();
+    if (!d)
+        return 0;
+    std::vector<pdf_obj*> items;
+    pdf_obj* order = nullptr;
+    fz_try(Ctx_) order = pdf_dict_get(Ctx_, OC_Config(Ctx_, d->Doc, c), PDF_NAME(Order));
+    fz_catch(Ctx_) return 0;
+    fz_try(Ctx_) Flatten_Order(Ctx_, order, 0, items);
+    fz_catch(Ctx_) return 0;
+    return static_cast<int>(items.size());
+}
+
+int TPDF_Lib::Optional_Content_Config_Order_Item_ID(int c, int i)
+{
+    pdf_obj* item = Order_Item(c, i);
+    int id = 0;
+    fz_try(Ctx_)
+    {
+        if (Is_OCG(Ctx_, item) && pdf_is_indirect(Ctx_, item))
+            id = pdf_to_num(Ctx_, item);
+    }
+    fz_catch(Ctx_) return 0;
+    return id;
+}
+
+std::string TPDF_Lib::Optional_Content_Config_Order_Item_Label(int c, int i)
+{
+    pdf_obj* item = Order_Item(c, i);
+    const char* text = nullptr;
+    fz_try(Ctx_)
+    {
+        if (Is_OCG(Ctx_, item))
+            text = pdf_dict_get_text_string(Ctx_, item, PDF_NAME(Name));
+        else if (pdf_is_string(Ctx_, item))
+            text = pdf_to_text_string(Ctx_, item);
+    }
+    fz_catch(Ctx_) return {};
+    return text ? text : "";
+}
+
+int TPDF_Lib::Optional_Content_Group_Count()
+{
+    TLib_Doc* d = Sel();
+    if (!d)
+        return 0;
+    int n = 0;
+    fz_try(Ctx_) n = pdf_array_len(Ctx_, pdf_dict_get(Ctx_, OC_Properties(Ctx_, d->Doc), PDF_NAME(OCGs)));
+    fz_catch(Ctx_) return 0;
+    return n;
+}
+
+int TPDF_Lib::Optional_Content_Group_ID(int i)
+{
+    TLib_Doc* d = Sel();
+    if (!d)
+        return 0;
+    int id = 0;
+    fz_try(Ctx_)
+    {
+        pdf_obj* g = pdf_array_get(Ctx_, pdf_dict_get(Ctx_, OC_Properties(Ctx_, d->Doc), PDF_NAME(OCGs)), i - 1);
+        if (pdf_is_indirect(Ctx_, g))
+            id = pdf_to_num(Ctx_, g);
+    }
+    fz_catch(Ctx_) return 0;
+    return id;
+}
+
+// Index of group id in /OCGs, which is also MuPDF's layer number; -1 when
+// unknown.
+int TPDF_Lib::Layer_Index(int id)
+{
+    TLib_Doc* d = Sel();
+    if (!d || id <= 0)
+        return -1;
+    int index = -1;
+    fz_try(Ctx_)
+    {
+        pdf_obj* ocgs = pdf_dict_get(Ctx_, OC_Properties(Ctx_, d->Doc), PDF_NAME(OCGs));
+        int n = pdf_array_len(Ctx_, ocgs);
+        for (int i = 0; i < n && index < 0; ++i) {
+            pdf_obj* g = pdf_array_get(Ctx_, ocgs, i);
+            if (pdf_is_indirect(Ctx_, g) && pdf_to_num(Ctx_, g) == id)
+                index = i;
+        }
+    }
+    fz_catch(Ctx_) return -1;
+    return index;
+}
+
+std::string TPDF_Lib::Optional_Content_Group_Name(int id)
+{
+    TLib_Doc* d = Sel();
+    int index = Layer_Index(id);
+    if (!d || index < 0)
+        return {};
+    const char* text = nullptr;
+    fz_try(Ctx_)
+    {
+        pdf_obj* ocgs = pdf_dict_get(Ctx_, OC_Properties(Ctx_, d->Doc), PDF_NAME(OCGs));
+        text = pdf_dict_get_text_string(Ctx_, pdf_array_get(Ctx_, ocgs, index), PDF_NAME(Name));
+    }
+    fz_catch(Ctx_) return {};
+    return text ? text : "";
+}
+
+// MuPDF reads the layer state of a document once. When the document has
+// since gained or lost groups, the state is read again and the visibility
+// we set is put back. Returns MuPDF's layer count.
+int TPDF_Lib::Sync_Layers(TLib_Doc& d)
+{
+    int groups = Optional_Content_Group_Count();
+    int layers = 0, reread = 0;
+    fz_var(reread);
+    fz_try(Ctx_)
+    {
+        layers = pdf_count_layers(Ctx_, d.Doc);
+        if (layers != groups) {
+            pdf_drop_ocg(Ctx_, d.Doc);
+            d.Doc->ocg = nullptr;
+            reread = 1;
+            layers = pdf_count_layers(Ctx_, d.Doc);
+        }
+    }
+    fz_catch(Ctx_)
+    {
+        Fail(Lib_Error("cannot read the optional content", Ctx_));
+        return 0;
+    }
+    if (!reread)
+        return layers;
+    for (auto [id, state] : d.Layer_State) {
+        int index = Layer_Index(id);
+        if (index >= 0 && index < layers) {
+            fz_try(Ctx_) pdf_enable_layer(Ctx_, d.Doc, index, state);
+            fz_catch(Ctx_) {}
+        }
+    }
+    return layers;
+}
+
+int TPDF_Lib::Set_Optional_Content_Group_Visible(int id, int visible)
+{
+    TLib_Doc* d = Sel();
+    if (!d)
+        return 0;
+    int layers = Sync_Layers(*d);
+    int index = Layer_Index(id);
+    if (index < 0 || index >= layers)
+        return 0;
+    fz_try(Ctx_) pdf_enable_layer(Ctx_, d->Doc, index, visible ? 1 : 0);
+    fz_catch(Ctx_) return 0;
+    d->Layer_State[id] = visible ? 1 : 0;
+    return 1;
+}
+
+int TPDF_Lib::Optional_Content_Group_Visible(int id)
+{
+    TLib_Doc* d = Sel();
+    if (!d)
+        return 0;
+    int layers = Sync_Layers(*d);
+    int index = Layer_Index(id);
+    if (index < 0 || index >= layers)
+        return 0;
+    int on = 0;
+    fz_try(Ctx_) on = pdf_layer_is_enabled(Ctx_, d->Doc, index);
+    fz_catch(Ctx_) return 0;
+    return on ? 1 : 0;
+}

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "pdf/pdf_page.h"
+
+#include "pdf/pdf_doc.h"
+#include "pdf/pdf_layers.h"
+#include "pdf/pdf_lib.h"
+
+TPage_Box* TPage_Info::Box(int type)
+{
+    switch (type) {
+    case pbMediaBox: return &MediaBox;
+    case pbCropBox: return &CropBox;
+    case pbBleedBox: return &BleedBox;
+    case pbTrimBox: return &TrimBox;
+    case pbArtBox: return &ArtBox;
+    default: return nullptr;
+    }
+}
+
+const TPage_Box* TPage_Info::Box(int type) const
+{
+    return const_cast<TPage_Info*>(this)->Box(type);
+}
+
+std::vector<std::string> Split_Text_Lines(const std::string& text, bool keep_empty)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        if (keep_empty || i > start)
+            lines.push_back(text.substr(start, i - start));
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+TPDF_Page::TPDF_Page(TPDF_Doc* doc) : Doc_(doc), Layers_(std::make_unique<TPDF_Layers>(this)) {}
+
+TPDF_Page::~TPDF_Page() = default;
+
+bool TPDF_Page::Selected() const
+{
+    return Doc_->Comp()->Select_Doc(Doc_);
+}
+
+int TPDF_Page::Page_No() const
+{
+    if (!Selected())
+        return 1;
+    int n = Doc_->Lib()->Selected_Page();
+    return n > 0 ? n : 1;
+}
+
+TfPt TPDF_Page::Get_Size() const
+{
+    if (!Selected())
+        return {595.2756f, 841.8898f};
+    return {float(Doc_->Lib()->Page_Width()), float(Doc_->Lib()->Page_Height())};
+}
+
+void TPDF_Page::Set_Size(TfPt size)
+{
+    if (Selected())
+        Doc_->Lib()->Set_Page_Dimensions(size.X, size.Y);
+}
+
+TPage_Box TPDF_Page::Get_Box(int type) const
+{
+    TPage_Box box;
+    if (type < pbMediaBox || type > pbArtBox || !Selected())
+        return box;
+    TPDF_Lib* lib = Doc_->Lib();
+    box.Present = lib->Has_Page_Box(type) == 1;
+    box.Left = float(lib->Get_Page_Box(type, 0));
+    box.Top = float(lib->Get_Page_Box(type, 1));
+    box.Width = float(lib->Get_Page_Box(type, 2));
+    box.Height = float(lib->Get_Page_Box(type, 3));
+    return box;
+}
+
+bool TPDF_Page::Set_Box(int type, const TPage_Box& box)
+{
+    if (type < pbMediaBox || type > pbArtBox || !Selected())
+        return false;
+    if (!box.Present)
+        return Doc_->Lib()->Clear_Page_Box(type) == 1;
+    return Doc_->Lib()->Set_Page_Box(type, box.Left, box.Top, box.Width, box.Height) == 1;
+}
+
+void TPDF_Page::Set_Whole_Page_Boxes(TfPt size)
+{
+    for (int type = pbMediaBox; type <= pbArtBox; ++type)
+        Set_Box(type, {true, 0, size.Y, size.X, size.Y});
+}
+
+TPage_Info TPDF_Page::Get_Page_Info() const
+{
+    TPage_Info info;
+    info.Size = Get_Size();
+    info.Box_Type = Render_Box;
+    for (int type = pbMediaBox; type <= pbArtBox; ++type)
+        *info.Box(type) = Get_Box(type);
+    info.Left = 0;
+    info.Top = 0;
+    info.Width = info.Size.X;
+    info.Height = info.Size.Y;
+    if (const TPage_Box* b = info.Box(info.Box_Type)) {
+        info.Left = b->Left;
+        info.Top = b->Top;
+        info.Width = b->Width;
+        info.Height = b->Height;
+    }
+    return info;
+}
+
+bool TPDF_Page::Page_Source(std::vector<std::string>& lines)
+{
+    if (!Selected())
+        return false;
+    TPDF_Lib* lib = Doc_->Lib();
+    int count = lib->Content_Stream_Count();
+    for (int i = 1; i <= count; ++i) {
+        lib->Select_Content_Stream(i);
+        for (std::string& line : Split_Text_Lines(lib->Get_Content_Stream(), true))
+            lines.push_back(std::move(line));
+    }
+    return lines.size() > 1;
+}
+
+bool TPDF_Page::Render(TBitmap32& bitmap, int width)
+{
+    if (!Selected())
+        return false;
+    TPage_Box box = Get_Box(Render_Box);
+    TPage_Box saved = Get_Box(pbCropBox);
+    // The library renders the crop box; showing the render box means
+    // making it the crop box for the time being.
+    Set_Box(pbCropBox, box);
+    double dpi = 72;
+    if (width > 0 && box.Width > 0)
+        dpi = width * 300.0 / (box.Width / 72.0 * 300.0);
+    if (!(dpi > 0))
+        dpi = 72;
+    bool ok = Doc_->Lib()->Render_Page_To_Bitmap(dpi, Page_No(), bitmap) == 1;
+    if (ok && box.Width > 0)
+        Scale = {bitmap.Width / box.Width, bitmap.Width / box.Width};
+    Doc_->Comp()->Drawing_Progress(Doc_, 0);
+    Set_Box(pbCropBox, saved);
+    return ok;
+}
+
+bool TPDF_Page::Layer_Script(const std::string& name, std::vector<std::string>& lines, float dpi)
+{
+    lines.clear();
+    if (!Selected() || !Layers_->Exists(name))
+        return false;
+    std::string wanted = Upper_Utf8(name);
+    for (int i = 0; i < Layers_->Count(); ++i) {
+        TPDF_Layer* layer = Layers_->Layer_At(i);
+        layer->Set_Visible(Upper_Utf8(layer->Layer_Name) == wanted);
+    }
+    std::string text = Doc_->Lib()->Render_Page_To_Text(dpi, Page_No(), roHTML5);
+    lines = Split_Text_Lines(text, false);
+    Doc_->Comp()->Drawing_Progress(Doc_, 0);
+    return true;
+}

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "qr/converter/common_folder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Home_Folder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return home;
+    // No usable HOME (a service or a stripped environment): the account's
+    // home from the password database.
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        return pw->pw_dir;
+    return "/tmp";
+}
+
+bool Is_Folder(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string Common_Folder()
+{
+    std::string base;
+    // Relative values are to be ignored: they would depend on the working folder.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        base = xdg;
+    else
+        base = Home_Folder() + "/.local/share";
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    return base + "/Fendrel/Common/";
+}
+
+bool Create_Folder(const std::string& folder, std::string* error)
+{
+    if (folder.empty()) {
+        if (error)
+            *error = "no folder name";
+        return false;
+    }
+    // mkdir -p: each prefix ending at a "/" in turn, then the whole path.
+    for (std::size_t pos = 1; pos <= folder.size(); ++pos) {
+        if (pos < folder.size() && folder[pos] != '/')
+            continue;
+        std::string part = folder.substr(0, pos);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            if (error)
+                *error = "cannot create folder " + part + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (!Is_Folder(folder)) {
+        if (error)
+            *error = "not a folder: " + folder;
+        return false;
+    }
+    return true;
+}

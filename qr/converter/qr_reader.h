@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// Reading the QR code of a page: the binding of the QR reader library
+// (libscanlet32.so, carried by the program and written to the shared folder
+// at first use) and the bitmap steps before it.
+#pragma once
+
+#include "core/bitmap32.h"
+
+#include <string>
+
+// Size of the text buffer handed to the library.
+inline constexpr int QR_Text_Size = 1025;
+
+// Writes the library to folder unless the file there already holds exactly
+// the carried bytes, loads it, binds its three functions and creates its
+// scan manager. Nothing is done when it is loaded already. On failure the
+// reader stays unloaded (the next call tries again) and the reason goes to
+// *error when given.
+bool Load_Reader(const std::string& folder, std::string* error = nullptr);
+
+// Frees the scan manager and unloads the library; nothing when not loaded.
+// Also run by itself at program end.
+void Unload_Reader();
+
+bool Reader_Loaded();
+
+// The QR text of the bitmap (its green channel as grey), converted to UTF-8;
+// " " when no code is found, "" when the reader is not loaded.
+std::string Read_Bitmap_QR(const TBitmap32& bitmap);
+
+// Cuts bitmap down to its dark content (green below 128) plus a 5 pixel
+// border, right and bottom edges excluded. Without dark pixels it becomes
+// its top-left 40 x 40 corner and the result is false.
+bool Crop_Dark(TBitmap32& bitmap);

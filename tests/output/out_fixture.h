@@ -1,0 +1,116 @@
+// Objects built by hand for the writer tests: every field a writer reads is
+// set explicitly, so the expected texts do not hang on the flattening.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "core/path_core.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+inline TPath_Op Op_Move(TfPt to, TfPt from = {})
+{
+    TPath_Op op(okMove);
+    op.Pt[0] = from;
+    op.Pt[1] = to;
+    return op;
+}
+
+inline TPath_Op Op_Line(TfPt a, TfPt b, std::uint8_t mark = 0, TfPt A = {}, TfPt B = {})
+{
+    TPath_Op op(okLine);
+    op.Pt[0] = a;
+    op.Pt[1] = b;
+    op.Line_Mark = mark;
+    op.Mark_A = A;
+    op.Mark_B = B;
+    return op;
+}
+
+// A curve; res, when given, are its flattened points and len its length.
+inline TPath_Op Op_Curve(TfPt a, TfPt b, TfPt c, TfPt d, TfPt_ArrayD res = {}, float len = 0)
+{
+    TPath_Op op(okCurve);
+    op.Pt = {a, b, c, d};
+    if (!res.empty())
+        op.Res_Pts = std::move(res);
+    op.Len = len;
+    return op;
+}
+
+inline std::unique_ptr<TPath_Obj> Make_Obj(std::vector<TPath_Op> ops, TColor stroke = 0)
+{
+    auto obj = std::make_unique<TPath_Obj>();
+    obj->Ops = std::move(ops);
+    obj->Has_Stroke = true;
+    obj->Stroke_Color = stroke;
+    obj->Clip = 0;
+    return obj;
+}
+
+// A closed polygon through pts: a move and one line per side.
+inline std::unique_ptr<TPath_Obj> Make_Polygon(std::vector<TfPt> pts, TColor stroke = 0)
+{
+    std::vector<TPath_Op> ops{Op_Move(pts[0])};
+    for (size_t i = 0; i < pts.size(); ++i)
+        ops.push_back(Op_Line(pts[i], pts[(i + 1) % pts.size()]));
+    return Make_Obj(std::move(ops), stroke);
+}
+
+inline TObj_List Make_List(std::vector<std::unique_ptr<TPath_Obj>> objs)
+{
+    TObj_List list;
+    for (auto& o : objs)
+        list.push_back(std::move(o));
+    return list;
+}
+
+// Moves objects into list (the lists of a core cannot be brace-initialized).
+template <typename... T>
+void Fill_List(TObj_List& list, T&&... objs)
+{
+    (list.push_back(std::forward<T>(objs)), ...);
+}
+
+inline std::string Test_Data(const std::string& rel)
+{
+    const char* dir = std::getenv("VANTREL_TEST_DATA");
+    return std::string(dir ? dir : "data") + "/" + rel;
+}
+
+inline std::string Read_All(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+inline std::string Join(const TStrings& lines, const char* sep = "\n")
+{
+    std::string s;
+    for (const auto& l : lines)
+        s += l + sep;
+    return s;
+}
+
+// A fresh folder under the system temp folder, removed with the object.
+class TTemp_Dir {
+public:
+    TTemp_Dir();
+    ~TTemp_Dir();
+    TTemp_Dir(const TTemp_Dir&) = delete;
+    TTemp_Dir& operator=(const TTemp_Dir&) = delete;
+    const std::string& Path() const { return Path_; }
+    std::string File(const std::string& name) const { return Path_ + "/" + name; }
+    // Names of the entries in the folder, sorted.
+    std::vector<std::string> Entries() const;
+
+private:
+    std::string Path_;
+};

@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "route/route_driver.h"
+
+#include "route/nearest_chain.h"
+#include "route/route_nearest.h"
+#include "route_objs.h"
+#include "route_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class Route_Driver_Test : public ::testing::Test {
+protected:
+    Route_Driver_Test()
+    {
+        core.Page_Size = {600, 800};
+        core.OnDebug = [this](TMsg_Code, const std::string& msg) { lines.push_back(msg); };
+    }
+
+    int Count_Lines(const std::string& head) const
+    {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const std::string& l) { return l.rfind(head, 0) == 0; }));
+    }
+
+    const std::string* Line(const std::string& head) const
+    {
+        for (const std::string& l : lines)
+            if (l.rfind(head, 0) == 0)
+                return &l;
+        return nullptr;
+    }
+
+    // Objects on a line along x in list order, 10 points apart.
+    static TObj_List Row_Of(int n)
+    {
+        std::vector<TfPt> pts;
+        for (int k = 0; k < n; ++k)
+            pts.push_back({static_cast<float>(10 * k), 5});
+        return Start_Objs(pts);
+    }
+
+    TPDF_PathCore core;
+    std::vector<std::string> lines;
+};
+
+struct TStep {
+    TRoute_Style Style;
+    const char* Label;
+};
+const TStep kSteps[] = {{rsRoute_TSP, "  Optimize Route-TSP ("},
+                        {rsRoute_TSPOpt, "  Optimize Route-YOpt ("},
+                        {rsRoute_YMin, "  Optimize Route-Ymin ("}};
+
+TEST_F(Route_Driver_Test, Short_Lists_Keep_Their_Order_And_Are_Still_Measured)
+{
+    for (const TStep& step : kSteps)
+        for (int n : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << step.Label << n);
+            lines.clear();
+            core.Reports.Optimized = {};
+            core.Reports.Routed = {};
+            TObj_List objs = Start_Objs(std::vector<TfPt>(n, TfPt{30, 40}));
+            Optimize_Route(core, objs, step.Style, rlHigh);
+            EXPECT_EQ(core.Reports.Routed.Obj_Count, n);
+            EXPECT_EQ(core.Reports.Routed.Summary, core.Reports.Optimized.Summary);
+            EXPECT_FALSE(core.Reports.Routed.Summary.empty());
+            ASSERT_FALSE(lines.empty());
+            // The step's time comes last, after the measuring step's line.
+            const std::string& last = lines.back();
+            EXPECT_EQ(last.rfind(step.Label, 0), 0u) << last;
+            EXPECT_EQ(last.substr(last.size() - 4), " ms )");
+            EXPECT_EQ(Count_Lines("  Build Objs [unit:0.20mm] ("), 1);
+            // Only a non-empty router reports.
+            EXPECT_EQ(Count_Lines("  Optimize Path ("), step.Style == rsRoute_TSP ? n : 0);
+        }
+}
+
+TEST_F(Route_Driver_Test, Style_None_Does_Nothing)
+{
+    TObj_List objs = Start_Objs({{90, 90}, {10, 10}, {50, 50}});
+    auto before = Identities(objs);
+    core.Reports.Routed.Summary = "earlier";
+    core.Reports.Routed.Obj_Count = 17;
+    Optimize_Route(core, objs, rsRoute_None, rlHigh);
+    EXPECT_EQ(Identities(objs), before);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(core.Reports.Routed.Summary, "earlier");
+    EXPECT_EQ(core.Reports.Routed.Obj_Count, 17);
+}
+
+TEST_F(Route_Driver_Test, Level_None_Keeps_The_Order_But_Measures)
+{
+    for (const TStep& step : kSteps) {
+        lines.clear();
+        TObj_List objs;
+        objs.push_back(Rect_Obj(300, 300, 320, 320));
+        objs.push_back(Rect_Obj(10, 10, 20, 20));
+        objs.push_back(Rect_Obj(100, 10, 120, 20));
+        auto before = Identities(objs);
+        Optimize_Route(core, objs, step.Style, rlNone);
+        EXPECT_EQ(Identities(objs), before) << step.Label;
+        EXPECT_EQ(core.Reports.Routed.Obj_Count, 3);
+        EXPECT_EQ(Count_Lines(step.Label), 1);
+        EXPECT_EQ(Count_Lines("  Optimize Path ("), 0);
+    }
+}
+
+TEST_F(Route_Driver_Test, TSP_Starts_With_The_Innermost_Object_Nearest_The_Origin)
+{
+    TObj_List objs;
+    objs.push_back(Rect_Obj(300, 300, 320, 320));
+    objs.push_back(Rect_Obj(10, 10, 200, 200));
+    objs.push_back(Rect_Obj(30, 30, 100, 100));
+    objs.push_back(Rect_Obj(20, 20, 150, 150));
+    const TPath_Obj* inner = objs[2].get();
+    Optimize_Route(core, objs, rsRoute_TSP, rlHigh);
+    EXPECT_EQ(objs[0].get(), inner);
+    EXPECT_EQ(Count_Lines("  Optimize Path ("), 1);
+}
+
+TEST_F(Route_Driver_Test, TSP_Keeps_The_First_Object_When_None_Qualifies)
+{
+    TObj_List objs;
+    objs.push_back(Rect_Obj(50, 50, 60, 60));
+    objs.push_back(Rect_Obj(5, 5, 10, 10));
+    objs.push_back(Rect_Obj(5, 5, 10, 10));
+    objs.push_back(Rect_Obj(50, 50, 60, 60));
+    const TPath_Obj* first = objs[0].get();
+    Optimize_Route(core, objs, rsRoute_TSP, rlHigh);
+    EXPECT_EQ(objs[0].get(), first);
+}
+
+TEST_F(Route_Driver_Test, TSP_Router_Takes_At_Most_A_Thousand_Objects)
+{
+    for (int n : {1000, 1001}) {
+        lines.clear();
+        TObj_List objs = Row_Of(n);
+        std::reverse(objs.begin(), objs.end());
+        Optimize_Route(core, objs, rsRoute_TSP, rlHigh);
+        EXPECT_EQ(Count_Lines("  Optimize Path ("), n == 1000 ? 1 : 0) << n;
+        EXPECT_EQ(core.Reports.Routed.Obj_Count, n);
+        // Either way the route runs along the row from its start at x = 0.
+        for (int k = 0; k < n; ++k)
+            ASSERT_EQ(Obj_Start_Pt(*objs[k]).X, static_cast<float>(10 * k)) << n << " at " << k;
+    }
+}
+
+TEST_F(Route_Driver_Test, Chained_Lists_Follow_The_Nearest_Chain)
+{
+    std::mt19937 rng(31);
+    TObj_List objs = Start_Objs(Tie_Heavy_Points(rng, 1500, 2, 100));
+    std::vector<TfPt> pts;
+    for (const auto& o : objs)
+        pts.push_back(Obj_Start_Pt(*o));
+    int s = Find_Start_Obj(objs);
+    if (s > 0)
+        std::swap(pts[0], pts[s]);
+    std::vector<int> chain = Ref_Nearest_Chain(pts, Next_Obj_Bound(core));
+    Optimize_Route(core, objs, rsRoute_TSP, rlHigh);
+    for (std::size_t k = 0; k < objs.size(); ++k)
+        ASSERT_EQ(Obj_Start_Pt(*objs[k]), pts[chain[k]]) << k;
+}
+
+TEST_F(Route_Driver_Test, Above_Five_Hundred_Only_Farthest_Insertion_Runs)
+{
+    for (int n : {500, 501}) {
+        lines.clear();
+        TObj_List objs = Row_Of(n);
+        Optimize_Route(core, objs, rsRoute_TSP, rlNormal);
+        const std::string* line = Line("  Optimize Path (");
+        ASSERT_NE(line, nullptr);
+        bool two_opt_ran = line->find("/ #1:0mm(0ms) /") == std::string::npos;
+        EXPECT_EQ(two_opt_ran, n == 500) << *line;
+        EXPECT_NE(line->find("/ #2: ? mm(0ms) "), std::string::npos) << *line;
+    }
+}
+
+TEST_F(Route_Driver_Test, Grid_Steps_Write_The_Sweep_Order)
+{
+    std::mt19937 rng(41);
+    for (int n : {2, 3, 60, 400}) {
+        TObj_List ymin = Start_Objs(Tie_Heavy_Points(rng, n, 6, 100));
+        TObj_List yopt = Start_Objs(Tie_Heavy_Points(rng, n, 6, 100));
+        TRef_Sweep ymin_ref = Ref_Grid_Sweep(ymin, 40, 40, true);
+        auto yopt_ref = Ref_YOpt_Order(yopt);
+
+        Optimize_Route(core, ymin, rsRoute_YMin, rlLow);
+        EXPECT_EQ(Identities(ymin), ymin_ref.Order) << n;
+        Optimize_Route(core, yopt, rsRoute_TSPOpt, rlHigh);
+        EXPECT_EQ(Identities(yopt), yopt_ref) << n;
+    }
+}
+
+TEST_F(Route_Driver_Test, YOpt_Sweeps_The_Winning_Size_With_Twice_Its_Rows)
+{
+    // Pages where sweeping the winning size itself would give another order.
+    std::mt19937 rng(43);
+    int seen = 0;
+    for (int round = 0; round < 20 && seen < 3; ++round) {
+        TObj_List objs = Start_Objs(Tie_Heavy_Points(rng, 80, 5, 40));
+        TRef_Size size = Ref_YOpt_Size(objs);
+        auto winner = Ref_Grid_Sweep(objs, size.Rows, size.Cols, false).Order;
+        auto doubled = Ref_Grid_Sweep(objs, 2 * size.Rows, size.Cols, false).Order;
+        if (winner == doubled)
+            continue;
+        ++seen;
+        Optimize_Route(core, objs, rsRoute_TSPOpt, rlHigh);
+        EXPECT_EQ(Identities(objs), doubled) << "round " << round;
+    }
+    EXPECT_GT(seen, 0);
+}
+
+}  // namespace
