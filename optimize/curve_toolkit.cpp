@@ -49,9 +49,10 @@ void TxCurve::Set_Curve(std::uint8_t mode, const TdPt4& points)
         Arc_Table[i] = Len_T;
         prev = p;
     }
-    // A curve whose points all coincide has no length to share out; it is
-    // treated as one point, with a linear table so that nothing divides by 0.
-    Degenerate_ = !(Len_T > 0) || !std::isfinite(Len_T);
+    // A curve whose points all coincide has no length to share out (its
+    // sampled points differ only by rounding); it is treated as one point,
+    // with a linear table so that nothing divides by 0.
+    Degenerate_ = (P[1] == P[0] && P[2] == P[0] && P[3] == P[0]) || !(Len_T > 0) || !std::isfinite(Len_T);
     if (Degenerate_) {
         Len_T = 0;
         for (int i = 0; i <= 100; ++i)

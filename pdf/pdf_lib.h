@@ -67,6 +67,7 @@ public:
     double Page_Width();
     double Page_Height();
     int Set_Page_Dimensions(double w, double h);
+    int Page_Rotation();  // the page's /Rotate: 0, 90, 180 or 270
     // Box types 1 MediaBox .. 5 ArtBox; dims 0..3 Left, Top, Width, Height
     // in user space (origin bottom-left, Top the upper edge).
     int Has_Page_Box(int type);

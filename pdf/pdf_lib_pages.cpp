@@ -260,6 +260,18 @@ int TPDF_Lib::Set_Page_Dimensions(double w, double h)
     return 1;
 }
 
+int TPDF_Lib::Page_Rotation()
+{
+    pdf_obj* page = Sel_Page_Obj();
+    if (!page)
+        return 0;
+    int rotate = 0;
+    fz_try(Ctx_) rotate = pdf_to_int(Ctx_, pdf_dict_get_inheritable(Ctx_, page, PDF_NAME(Rotate)));
+    fz_catch(Ctx_) return 0;
+    rotate = ((rotate % 360) + 360) % 360;
+    return rotate % 90 == 0 ? rotate : 0;
+}
+
 int TPDF_Lib::Has_Page_Box(int type)
 {
     pdf_obj* page = Sel_Page_Obj();
@@ -357,7 +369,8 @@ int TPDF_Lib::Capture_Page(int n)
     if (d->Page > n || d->Page > count - 1)
         --d->Page;
     d->Stream = 1;
-    d->Captures.push_back({form, ((rotate % 360) + 360) % 360});
+    rotate = ((rotate % 360) + 360) % 360;
+    d->Captures.push_back({form, rotate % 90 == 0 ? rotate : 0});
     return static_cast<int>(d->Captures.size());
 }
 

@@ -96,6 +96,11 @@ bool TPDF_Page::Flip(int mode)
         return true;
     if (mode < 1 || mode > 3 || !Selected())
         return false;
+    // A page shown turned by a quarter (/Rotate 90 or 270) has its x and y
+    // swapped on screen: mirroring as seen is the other axis of the page.
+    int seen_turn = Doc_->Lib()->Page_Rotation();
+    if ((seen_turn == 90 || seen_turn == 270) && mode != 3)
+        mode = 3 - mode;
     int b = Page_No();
     TPage_Info info = Get_Page_Info();
     float w = info.Size.X, h = info.Size.Y;

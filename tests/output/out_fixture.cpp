@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace out_test {
+
 TTemp_Dir::TTemp_Dir()
 {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vantrel_out_XXXXXX").string();
@@ -28,3 +30,5 @@ std::vector<std::string> TTemp_Dir::Entries() const
     std::sort(names.begin(), names.end());
     return names;
 }
+
+}  // namespace out_test

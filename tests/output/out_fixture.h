@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// A namespace of their own keeps these helpers apart from those of the
+// other test files linked into the same program.
+namespace out_test {
+
 inline TPath_Op Op_Move(TfPt to, TfPt from = {})
 {
     TPath_Op op(okMove);
@@ -114,3 +118,5 @@ public:
 private:
     std::string Path_;
 };
+
+}  // namespace out_test

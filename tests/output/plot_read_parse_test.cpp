@@ -41,7 +41,7 @@ TEST(PlotReadParse, GPGL)
         {"D1,2,,3", true, 2, 3, {1, 2, 3}},  // an empty field is skipped
         {"B1,2", true, 1, 1, {1, 2}},
         {"[Document]", true, 0, 0, {}},      // report text: no numbers read
-        {"   Area :: (0.000,0.000~205.000,292.000)mm", true, 0, 4, {}},
+        {"   Area :: (0.000,0.000~205.000,292.000)mm", true, 0, 2, {}},
         {"X", false, 0, 0, {}},
         {"D1,abc", false, 2, 1, {1}, "abc"},
         {"D1,nan", false, 2, 1, {1}, "nan"},
@@ -59,7 +59,7 @@ TEST(PlotReadParse, DMPL)
         {"D 100,200 300,400 ", true, 1, 2, {100, 200, 300, 400}},
         {"U,10,20", true, 2, 2, {10, 20}},          // compact form, not rewritten
         {"U 10,20,", true, 2, 1, {10, 20}},         // a trailing comma is dropped
-        {"D 10,20 30,40 50,60", true, 1, 2, {10, 20, 30, 40}},  // room for 2 x Count
+        {"D 10,20 30 40", true, 1, 1, {10, 20}},  // room for 2 x Count
         {"D 1e5,2", true, 1, 1, {15, 2}},            // letters are skipped
         {"P6", true, 3, 0, {}},
         {"D 1,2;3", false, 0, 0, {}},                // ";" marks a control line

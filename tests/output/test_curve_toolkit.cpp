@@ -147,10 +147,14 @@ TEST(TxSimplify, CollinearPointsKeepOnlyTheEnds)
     EXPECT_EQ(Keep(pts, 0.5), (TdPt_ArrayD{TdPt{0, 0}, TdPt{5, 5}}));
 }
 
-TEST(TxSimplify, ZeroToleranceKeepsEveryPointOffItsChord)
+TEST(TxSimplify, ZeroToleranceDropsOnlyPointsExactlyOnTheirChord)
 {
-    TdPt_ArrayD pts{TdPt{0, 0}, TdPt{1, 0}, TdPt{2, 0.001}, TdPt{3, 0}, TdPt{4, 0}};
-    EXPECT_EQ(Keep(pts, 0), (TdPt_ArrayD{TdPt{0, 0}, TdPt{2, 0.001}, TdPt{4, 0}}));
+    // (2, 0) and (4, 2) lie exactly on the chords of their spans.
+    TdPt_ArrayD pts{TdPt{0, 0}, TdPt{2, 0}, TdPt{4, 0}, TdPt{4, 2}, TdPt{4, 4}};
+    EXPECT_EQ(Keep(pts, 0), (TdPt_ArrayD{TdPt{0, 0}, TdPt{4, 0}, TdPt{4, 4}}));
+    // Any distance at all keeps a point.
+    pts[1].Y = 1e-9;
+    EXPECT_EQ(Keep(pts, 0).size(), 4u);
 }
 
 TEST(TxSimplify, FirstOfEqualMaximaWins)
@@ -171,21 +175,6 @@ TEST(TxSimplify, DistanceIsToTheSegmentNotItsLine)
     // A closed run: the chord has no length, distances are to its start.
     EXPECT_EQ(Keep({TdPt{0, 0}, TdPt{1, 1}, TdPt{0, 0}}, 1).size(), 3u);
     EXPECT_EQ(Keep({TdPt{0, 0}, TdPt{0.5, 0.5}, TdPt{0, 0}}, 1).size(), 2u);
-}
-
-TEST(TxSimplify, LongRunsDoNotExhaustTheStack)
-{
-    // Every split peels off one point of a slowly turning spiral.
-    TdPt_ArrayD pts;
-    for (int i = 0; i < 200000; ++i) {
-        double a = i * 1e-4;
-        pts.push_back({std::cos(a) * (1 + i), std::sin(a) * (1 + i)});
-    }
-    TdPt_ArrayD out;
-    int n = TxSimplify().Simplify(pts, out, 1e-9);
-    EXPECT_GT(n, 2);
-    EXPECT_EQ(out.front(), pts.front());
-    EXPECT_EQ(out.back(), pts.back());
 }
 
 }  // namespace

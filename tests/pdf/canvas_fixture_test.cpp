@@ -109,8 +109,8 @@ TEST(Pdf_Fixture, Custom_Order_And_Stream_Parts)
     pdf.Order_Raw = "[{2} (Cut) [{1}]]";
     pdf.Add_Page(100, 100).Contents = {"q\n", "Q\n"};
     std::string text = As_Text(pdf.Bytes());
-    EXPECT_NE(text.find("/Order [8 0 R (Cut) [7 0 R]]"), std::string::npos) << text;
-    EXPECT_NE(text.find("/Contents [ 10 0 R 11 0 R ]"), std::string::npos);
+    EXPECT_NE(text.find("/Order [10 0 R (Cut) [9 0 R]]"), std::string::npos) << text;
+    EXPECT_NE(text.find("/Contents [ 12 0 R 13 0 R ]"), std::string::npos);
     TMupdf_Fixture mu(pdf.Bytes());
     ASSERT_TRUE(mu.Ok()) << mu.Error();
     EXPECT_FALSE(pdf_was_repaired(mu.Ctx(), mu.Pdf()));

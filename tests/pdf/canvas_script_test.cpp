@@ -280,6 +280,17 @@ TEST(Canvas_Script, Text_Modes_Paint_Like_Paths)
     }
 }
 
+// Type 3 glyphs are content of their own: each "a" is a filled square of
+// 10 points, drawn in the text's fill colour.
+TEST(Canvas_Script, Type3_Glyphs_Run_As_Content)
+{
+    TLines lines = Script_Of(TFix_Content().Fill_Rgb(0, 1, 0).Text(20, 40, 10, "aa", "F3").Str());
+    EXPECT_EQ(Painted_Block_Xs(lines), (std::set<int>{20, 30}));
+    EXPECT_THAT(lines, ::testing::Contains("ctx.moveTo(30, 60);"));
+    EXPECT_THAT(lines, ::testing::Contains("ctx.lineTo(40, 50);"));
+    EXPECT_EQ(Count(lines, "ctx.fillStyle = \"#00FF00\";"), 2u);
+}
+
 TEST(Canvas_Script, Images_And_Shadings_Write_Nothing)
 {
     EXPECT_THAT(Script_Of(TFix_Content().Image(10, 10, 50, 50).Str()), ElementsAre());

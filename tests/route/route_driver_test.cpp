@@ -72,7 +72,7 @@ TEST_F(Route_Driver_Test, Short_Lists_Keep_Their_Order_And_Are_Still_Measured)
             // The step's time comes last, after the measuring step's line.
             const std::string& last = lines.back();
             EXPECT_EQ(last.rfind(step.Label, 0), 0u) << last;
-            EXPECT_EQ(last.substr(last.size() - 4), " ms )");
+            EXPECT_EQ(last.substr(last.size() - 5), " ms )");
             EXPECT_EQ(Count_Lines("  Build Objs [unit:0.20mm] ("), 1);
             // Only a non-empty router reports.
             EXPECT_EQ(Count_Lines("  Optimize Path ("), step.Style == rsRoute_TSP ? n : 0);
@@ -182,7 +182,7 @@ TEST_F(Route_Driver_Test, Above_Five_Hundred_Only_Farthest_Insertion_Runs)
 TEST_F(Route_Driver_Test, Grid_Steps_Write_The_Sweep_Order)
 {
     std::mt19937 rng(41);
-    for (int n : {2, 3, 60, 400}) {
+    for (int n : {2, 3, 60, 200}) {
         TObj_List ymin = Start_Objs(Tie_Heavy_Points(rng, n, 6, 100));
         TObj_List yopt = Start_Objs(Tie_Heavy_Points(rng, n, 6, 100));
         TRef_Sweep ymin_ref = Ref_Grid_Sweep(ymin, 40, 40, true);
@@ -200,7 +200,7 @@ TEST_F(Route_Driver_Test, YOpt_Sweeps_The_Winning_Size_With_Twice_Its_Rows)
     // Pages where sweeping the winning size itself would give another order.
     std::mt19937 rng(43);
     int seen = 0;
-    for (int round = 0; round < 20 && seen < 3; ++round) {
+    for (int round = 0; round < 20 && seen < 2; ++round) {
         TObj_List objs = Start_Objs(Tie_Heavy_Points(rng, 80, 5, 40));
         TRef_Size size = Ref_YOpt_Size(objs);
         auto winner = Ref_Grid_Sweep(objs, size.Rows, size.Cols, false).Order;

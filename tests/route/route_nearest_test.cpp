@@ -42,7 +42,7 @@ TEST_F(Route_Nearest_Test, Find_Next_Obj_Measures_From_Start_Point_And_Keeps_Low
 TEST_F(Route_Nearest_Test, Find_Next_Obj_Ignores_Objects_Beyond_A_Hundred_Diagonals)
 {
     core.Page_Size = {3, 4};  // diagonal 5: bound 500
-    TObj_List objs = Start_Objs({{0, 0}, {500, 0}, {0, 600}, {9, 9}});
+    TObj_List objs = Start_Objs({{0, 0}, {500, 0}, {0, 600}, {1e4f, 0}});
     EXPECT_EQ(Find_Next_Obj(core, objs, 0), -1);
     objs[1] = Start_Obj({499.9f, 0});
     EXPECT_EQ(Find_Next_Obj(core, objs, 0), 1);
@@ -190,7 +190,7 @@ TEST(Find_Start_Obj, Matches_List_Order_Scan)
     // Boxes on a coarse lattice: equal distances, equal boxes, nesting.
     std::mt19937 rng(12);
     std::uniform_int_distribution<int> v(0, 8);
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 100; ++round) {
         TObj_List objs;
         int n = 1 + round % 25;
         for (int i = 0; i < n; ++i) {

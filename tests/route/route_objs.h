@@ -29,7 +29,7 @@ inline std::unique_ptr<TPath_Obj> Rect_Obj(float l, float t, float r, float b)
     return obj;
 }
 
-// A short open stroke starting at p (its box is not measured).
+// A short open stroke from p to the right, measured.
 inline std::unique_ptr<TPath_Obj> Start_Obj(TfPt p)
 {
     auto obj = std::make_unique<TPath_Obj>();
@@ -41,6 +41,7 @@ inline std::unique_ptr<TPath_Obj> Start_Obj(TfPt p)
     ln.Pt[0] = p;
     ln.Pt[1] = {p.X + 1, p.Y};
     obj->Ops.push_back(ln);
+    Obj_Build(*obj, 0.2f);
     return obj;
 }
 

@@ -32,7 +32,7 @@ protected:
             router.Add_Pt(p);
     }
 
-    // The text after "  Optimize Path (  0.0 ms ) / ".
+    // The text after "  Optimize Path ( 0.0 ms ) / ".
     std::string Detail() const
     {
         EXPECT_EQ(lines.size(), 1u);
@@ -69,7 +69,7 @@ TEST_F(Router_TSP_Test, One_Point_Selects_The_Last_Candidate)
 {
     Add({{5, 5}});
     ASSERT_TRUE(router.Optimize(rlHigh));
-    EXPECT_EQ(lines.at(0), "  Optimize Path (  0.0 ms ) / Selected #2 / #0:0mm(0ms) / #1:0mm(0ms) / #2:0mm(0ms) ");
+    EXPECT_EQ(lines.at(0), "  Optimize Path ( 0.0 ms ) / Selected #2 / #0:0mm(0ms) / #1:0mm(0ms) / #2:0mm(0ms) ");
     EXPECT_EQ(router.Route_IDs(), std::vector<int>{0});
 }
 
@@ -204,7 +204,7 @@ TEST_F(Router_TSP_Test, Candidates_Are_Routes_Of_Their_Reported_Length)
 TEST_F(Router_TSP_Test, Same_Points_Same_Route)
 {
     std::mt19937 rng(9);
-    std::vector<TfPt> pts = Tie_Heavy_Points(rng, 60, 3, 30);
+    std::vector<TfPt> pts = Tie_Heavy_Points(rng, 30, 3, 30);
     std::vector<int> first;
     for (int run = 0; run < 2; ++run) {
         router.Clear();

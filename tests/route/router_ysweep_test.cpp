@@ -194,15 +194,16 @@ TEST(Router_Ysweep, Sweeps_Match_Plain_Selection_Loops)
         TObj_List objs = Start_Objs(pts);
         TRouter_Ymin ymin;
         TRouter_YOpt yopt;
-        for (int rows : {1, 2, 3, 7, 20, 39, 40, 45})
+        for (int rows : {1, 2, 3, 7, 20, 39, 40, 45}) {
             for (int cols : {1, 2, 5, 13, 20, 40}) {
                 SCOPED_TRACE(testing::Message() << "n " << c.N << " rows " << rows << " cols " << cols);
                 ymin.Build_Grid(objs, rows, cols);
                 bool ok = ymin.Sweep();
                 TRef_Sweep ref = Ref_Grid_Sweep(objs, rows, cols, true);
                 ASSERT_EQ(ok, ref.Ok);
-                if (ok)
+                if (ok) {
                     ASSERT_EQ(Order_Of(ymin), ref.Order);
+                }
                 EXPECT_EQ(ymin.Length, ref.Length);
 
                 yopt.Build_Grid(objs, rows, cols);
@@ -211,6 +212,7 @@ TEST(Router_Ysweep, Sweeps_Match_Plain_Selection_Loops)
                 ASSERT_EQ(Order_Of(yopt), ref.Order);
                 EXPECT_EQ(yopt.Length, ref.Length);
             }
+        }
     }
 }
 

@@ -127,8 +127,9 @@ std::vector<unsigned char> TPDF_Fixture::Bytes(const TFix_Damage& damage) const
 {
     // Object numbers are fixed by position, so the references can be written
     // before the objects: 1 catalog, 2 page tree, 3 shared resources, 4 font,
-    // 5 image, 6 shading, then layers, forms, pages with their contents, info.
-    const int first_layer = 7;
+    // 5 image, 6 shading, 7 Type 3 font, 8 its glyph, then layers, forms,
+    // pages with their contents, info.
+    const int first_layer = 9;
     const int first_form = first_layer + static_cast<int>(Layers_.size());
     const int first_page = first_form + static_cast<int>(Forms_.size());
     std::vector<int> page_obj;
@@ -177,7 +178,7 @@ std::vector<unsigned char> TPDF_Fixture::Bytes(const TFix_Damage& damage) const
         kids += " " + Ref(p);
     obj[2] = "<< /Type /Pages /Kids [" + kids + " ] /Count " + std::to_string(Pages_.size()) + " >>";
 
-    std::string res = "<< /Font << /F1 4 0 R >>\n/XObject << /Im1 5 0 R";
+    std::string res = "<< /Font << /F1 4 0 R /F3 7 0 R >>\n/XObject << /Im1 5 0 R";
     for (size_t i = 0; i < Forms_.size(); i++)
         res += " /Fm" + std::to_string(i + 1) + " " + Ref(first_form + static_cast<int>(i));
     res += " >>\n/Shading << /Sh1 6 0 R >>\n/ColorSpace << /CS1 [/Separation /CutContour /DeviceRGB\n"
@@ -191,6 +192,11 @@ std::vector<unsigned char> TPDF_Fixture::Bytes(const TFix_Damage& damage) const
                            std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\xFF", 12), wl);
     obj[6] = "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Extend [true true]\n"
              "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>";
+
+    obj[7] = "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]\n"
+             "/CharProcs << /sq 8 0 R >> /Encoding << /Type /Encoding /Differences [97 /sq] >>\n"
+             "/FirstChar 97 /LastChar 97 /Widths [1000] >>";
+    obj[8] = Stream_Object("", "1000 0 0 0 1000 1000 d1\n0 0 1000 1000 re f\n", wl);
 
     for (size_t i = 0; i < Layers_.size(); i++)
         obj[first_layer + i] = "<< /Type /OCG /Name " + Fix_Text_String(Layers_[i].Name) + " >>";
@@ -355,7 +361,7 @@ TFix_Content& TFix_Content::Image(float x, float y, float w, float h)
 }
 TFix_Content& TFix_Content::Shade() { return Raw("/Sh1 sh"); }
 
-TFix_Content& TFix_Content::Text(float x, float y, float size, const std::string& text)
+TFix_Content& TFix_Content::Text(float x, float y, float size, const std::string& text, const std::string& font)
 {
     std::string lit = "(";
     for (char ch : text) {
@@ -365,7 +371,7 @@ TFix_Content& TFix_Content::Text(float x, float y, float size, const std::string
     }
     lit += ")";
     Raw("BT");
-    Raw("/F1 " + Fix_Num(size) + " Tf");
+    Raw("/" + font + " " + Fix_Num(size) + " Tf");
     if (Text_Mode_ != 0)
         Raw(std::to_string(Text_Mode_) + " Tr");
     Nums({x, y}, "Td");

@@ -22,7 +22,9 @@
 // Numbering: layers and forms are numbered from 1 in the order added; layer n
 // is the property /oc<n>, form n the XObject /Fm<n>. Every page and form
 // shares one resource dictionary holding all layers (/Properties), all forms
-// (/XObject), the font /F1 (standard Helvetica, WinAnsiEncoding), a 2 x 2 RGB
+// (/XObject), the font /F1 (standard Helvetica, WinAnsiEncoding), the Type 3
+// font /F3 (its one glyph "a" is a filled 1 x 1 em square in the current
+// fill colour, 1 em advance), a 2 x 2 RGB
 // image /Im1, an axial shading /Sh1 and the spot colour space /CS1
 // (Separation "CutContour", tint 1 is RGB magenta). A name that is not there (/oc99,
 // /F9) makes a missing resource.
@@ -141,9 +143,9 @@ public:
     TFix_Content& Do_Form(int n); // /Fm<n> Do
     TFix_Content& Image(float x, float y, float w, float h); // /Im1 in that box
     TFix_Content& Shade();        // /Sh1 sh
-    // Helvetica text at (x, y) in its own BT ... ET, in the current text
-    // mode; text is escaped as a literal string.
-    TFix_Content& Text(float x, float y, float size, const std::string& text);
+    // Text at (x, y) in its own BT ... ET, in the current text mode; text is
+    // escaped as a literal string. font: "F1" Helvetica, "F3" Type 3.
+    TFix_Content& Text(float x, float y, float size, const std::string& text, const std::string& font = "F1");
     const std::string& Str() const { return S_; }
 
 private:

@@ -1,0 +1,141 @@
+// The route step's heavy parts on random pages:
+// - the TSP router at rlHigh on 500 points and at rlLow on 1000 (times and
+//   the length of each candidate in mm);
+// - the greedy nearest-neighbour chain, target 100 000 objects under 2 s,
+//   growing close to n log n from 10 000 on, also with many equal
+//   distances and duplicate start points;
+// - the YOpt step (742 grid sweeps plus measuring), targets 10 000 objects
+//   under 1 s and 100 000 under 15 s.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "core/units.h"
+#include "route/route_driver.h"
+#include "route/route_nearest.h"
+#include "route/router_tsp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+// A3 in points.
+constexpr float kPage_W = 842, kPage_H = 1191;
+
+std::vector<TfPt> Random_Pts(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> x(0, kPage_W), y(0, kPage_H);
+    std::vector<TfPt> pts(n);
+    for (TfPt& p : pts)
+        p = {x(rng), y(rng)};
+    return pts;
+}
+
+// Start points on a 2-point lattice: ties everywhere, about a third of the
+// points repeated.
+std::vector<TfPt> Lattice_Pts(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    int side = static_cast<int>(std::sqrt(n * 0.7)) + 1;
+    std::uniform_int_distribution<int> c(0, side);
+    std::vector<TfPt> pts(n);
+    for (TfPt& p : pts)
+        p = {2.0f * c(rng), 2.0f * c(rng)};
+    return pts;
+}
+
+// Small open strokes; Pen remembers the list position so that every run can
+// start from the same order.
+TObj_List Objs_At(const std::vector<TfPt>& pts)
+{
+    TObj_List list;
+    list.reserve(pts.size());
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        auto obj = std::make_unique<TPath_Obj>();
+        TPath_Op mv(okMove), ln(okLine);
+        mv.Pt[0] = mv.Pt[1] = pts[i];
+        ln.Pt[0] = pts[i];
+        ln.Pt[1] = {pts[i].X + 2, pts[i].Y + 1};
+        obj->Ops = {mv, ln};
+        obj->Pen = static_cast<int>(i);
+        Obj_Build(*obj, 0.2f);
+        list.push_back(std::move(obj));
+    }
+    return list;
+}
+
+void Restore(TObj_List& list)
+{
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Pen < b->Pen; });
+}
+
+void BM_TSP_Optimize(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto level = static_cast<TRoute_Level>(state.range(1));
+    std::vector<TfPt> pts = Random_Pts(n, 1);
+    TRouter_TSP router;
+    for (auto _ : state) {
+        router.Clear();
+        for (TfPt p : pts)
+            router.Add_Pt(p);
+        benchmark::DoNotOptimize(router.Optimize(level));
+    }
+    for (int k = 0; k < 3; ++k) {
+        const TTour& t = router.Tours()[k];
+        std::string name = "#" + std::to_string(k);
+        state.counters[name + "_mm"] = t.Tour_Ok ? Pt_To_Mm(t.Tour_Len) : -1;
+        state.counters[name + "_ms"] = t.Tour_Ms;
+    }
+}
+BENCHMARK(BM_TSP_Optimize)->Args({500, rlHigh})->Args({1000, rlLow})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+template <bool Lattice>
+void BM_Route_Nearest(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    TPDF_PathCore core;
+    core.Page_Size = {kPage_W, kPage_H};
+    TObj_List objs = Objs_At(Lattice ? Lattice_Pts(n, 2) : Random_Pts(n, 2));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Restore(objs);
+        state.ResumeTiming();
+        Route_Nearest(core, objs);
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_Route_Nearest<false>)
+    ->Name("BM_Route_Nearest/random")
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_Route_Nearest<true>)
+    ->Name("BM_Route_Nearest/lattice")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_YOpt_Step(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    TPDF_PathCore core;
+    core.Page_Size = {kPage_W, kPage_H};
+    TObj_List objs = Objs_At(Random_Pts(n, 3));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Restore(objs);
+        state.ResumeTiming();
+        Optimize_Route_YOpt(core, objs, rlHigh);
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_YOpt_Step)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "pdf_test_util.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two pages with a line each, the second on a layer.
+TPDF_Fixture Two_Pages()
+{
+    TPDF_Fixture pdf;
+    int cut = pdf.Add_Layer("FlexCut");
+    pdf.Add_Page(200, 100).Contents.push_back(TFix_Content().Move(10, 20).Line(30, 20).Stroke().Str());
+    pdf.Add_Page(100, 50).Contents.push_back(
+        TFix_Content().Layer(cut).Move(5, 5).Curve(10, 10, 20, 10, 25, 5).Close().Fill().End().Str());
+    return pdf;
+}
+
+std::vector<std::string> Folder_Names(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(PDF_Save, Pdf_File_Replaces_The_Target)
+{
+    TScratch_Dir dir;
+    std::string path = dir.File("card.pdf");
+    Write_File(path, "old content");
+    TComp_Rig rig;
+    ASSERT_TRUE(rig.Load(Two_Pages()));
+    rig.Messages.clear();
+    ASSERT_TRUE(rig.Doc->Save_To_File(path, 0)) << rig.All_Messages();
+    EXPECT_EQ(rig.Doc->FileName, path);
+    EXPECT_TRUE(rig.Said("Saved:" + path));
+    EXPECT_EQ(Folder_Names(dir.Path), std::vector<std::string>{"card.pdf"});
+
+    TComp_Rig again;
+    ASSERT_TRUE(again.Doc->Load_From_File(path)) << again.All_Messages();
+    EXPECT_EQ(again.Doc->PageCount(), 2);
+    EXPECT_EQ(again.Doc->FileName, path);
+}
+
+TEST(PDF_Save, One_File_Per_Page_Whatever_The_Case_Of_The_Extension)
+{
+    struct {
+        int mode;
+        const char* name;
+        const char* expected[2];
+        const char* head;  // how each file begins
+        const char* drawn; // what shows the page's path was written
+    } cases[] = {
+        {2, "Card.PDF", {"Card_page1.html5", "Card_page2.html5"}, "<!DOCTYPE html>", "ctx.moveTo(10, 80);"},
+        {1, "Card.pdf", {"Card_page1.eps", "Card_page2.eps"}, "%!PS-Adobe-3.0 EPSF-3.0", "10 80 m"},
+        {2, "Card.Pdf.backup", {"Card_page1.html5.backup", "Card_page2.html5.backup"}, "<!DOCTYPE html>",
+         "ctx.moveTo(10, 80);"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScratch_Dir dir;
+        TComp_Rig rig;
+        ASSERT_TRUE(rig.Load(Two_Pages()));
+        EXPECT_TRUE(rig.Doc->Save_To_File(dir.File(c.name), c.mode)) << rig.All_Messages();
+        EXPECT_EQ(Folder_Names(dir.Path), (std::vector<std::string>{c.expected[0], c.expected[1]}));
+        std::string first = Read_File(dir.File(c.expected[0]));
+        EXPECT_EQ(first.rfind(c.head, 0), 0u);
+        EXPECT_NE(first.find(c.drawn), std::string::npos) << first;
+        // Only the selected page had its layer on; the second page's layer
+        // is drawn as well, since nothing hid it.
+        EXPECT_NE(Read_File(dir.File(c.expected[1])).find(c.mode == 1 ? " c\n" : "bezierCurveTo"), std::string::npos);
+    }
+}
+
+TEST(PDF_Save, Eps_Has_The_Page_Bounding_Box)
+{
+    TScratch_Dir dir;
+    TComp_Rig rig;
+    ASSERT_TRUE(rig.Load(Two_Pages()));
+    ASSERT_TRUE(rig.Doc->Save_To_File(dir.File("a.pdf"), 1));
+    EXPECT_NE(Read_File(dir.File("a_page1.eps")).find("%%BoundingBox: 0 0 200 100\n"), std::string::npos);
+    EXPECT_NE(Read_File(dir.File("a_page2.eps")).find("%%BoundingBox: 0 0 100 50\n"), std::string::npos);
+}
+
+TEST(PDF_Save, Other_Modes_Write_Nothing)
+{
+    TScratch_Dir dir;
+    TComp_Rig rig;
+    EXPECT_TRUE(rig.Doc->Save_To_File(dir.File("a.pdf"), 3));
+    EXPECT_TRUE(Folder_Names(dir.Path).empty());
+}
+
+TEST(PDF_Save, Target_That_Cannot_Be_Opened_Is_In_Use)
+{
+    TScratch_Dir dir;
+    std::string path = dir.File("busy.pdf");
+    fs::create_directory(path);  // even root cannot open a folder for writing
+    TComp_Rig rig;
+    EXPECT_FALSE(rig.Doc->Save_To_File(path, 0));
+    EXPECT_TRUE(rig.Said("Error : File in used"));
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_TRUE(rig.Doc->FileName.empty());
+
+    if (geteuid() != 0) {
+        std::string locked = dir.File("locked.pdf");
+        Write_File(locked, "keep me");
+        fs::permissions(locked, fs::perms::owner_read);
+        rig.Messages.clear();
+        EXPECT_FALSE(rig.Doc->Save_To_File(locked, 0));
+        EXPECT_TRUE(rig.Said("Error : File in used"));
+        EXPECT_EQ(Read_File(locked), "keep me");
+    }
+}
+
+TEST(PDF_Save, Failed_Write_Keeps_The_Previous_File)
+{
+    TScratch_Dir dir;
+    std::string path = dir.File("card.pdf");
+    Write_File(path, "previous");
+    TComp_Rig rig;
+    ASSERT_TRUE(rig.Load(Two_Pages()));
+
+    // A file size limit makes the write fail half-way, as a full disk would.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool saved = rig.Doc->Save_To_File(path, 0);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(rig.Said("Error : ")) << rig.All_Messages();
+    EXPECT_EQ(Read_File(path), "previous");
+    EXPECT_EQ(Folder_Names(dir.Path), std::vector<std::string>{"card.pdf"});
+    EXPECT_TRUE(rig.Doc->FileName.empty());
+}
+
+TEST(PDF_Save, Read_Only_Folder_Keeps_The_Previous_File)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    TScratch_Dir dir;
+    std::string path = dir.File("card.pdf");
+    Write_File(path, "previous");
+    fs::permissions(dir.Path, fs::perms::owner_read | fs::perms::owner_exec);
+    TComp_Rig rig;
+    EXPECT_FALSE(rig.Doc->Save_To_File(path, 0));
+    EXPECT_EQ(Read_File(path), "previous");
+    EXPECT_FALSE(rig.Doc->Save_To_File(path, 2));
+    EXPECT_TRUE(rig.Said("Error : "));
+}
