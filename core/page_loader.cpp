@@ -21,15 +21,22 @@ namespace {
 constexpr float Page_Read_Res = 0.2f;  // mm; curve resolution of page reading
 constexpr int Thumb_Width = 103;       // pixels; the preview list's thumbnails
 
+// The stream library reports some read errors by throwing even with its
+// exceptions off; an unreadable copy only means a turned page cannot be
+// restored later.
 std::vector<unsigned char> Read_File_Bytes(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            return {};
+        std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad())
+            return {};
+        return data;
+    } catch (...) {
         return {};
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return {};
-    return data;
+    }
 }
 
 std::string Join_Lines(const TStrings& lines)
@@ -115,8 +122,9 @@ bool Load_Doc(TPDF_PathCore& core, const std::string& file, TPreview_List* previ
     if (preview)
         preview->Clear_All();
     core.Plts_Clear();
+    // Folders and devices count as missing: only a file can be a document.
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
+    if (!std::filesystem::is_regular_file(file, ec))
         return false;
 
     TTime_Lap total, doc_lap;

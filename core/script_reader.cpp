@@ -35,24 +35,20 @@ bool Starts_With_Ctx(std::string_view line)
     return line.substr(0, Ctx_Prefix.size()) == Ctx_Prefix;
 }
 
-// Replaces every occurrence of from, scanning left to right without looking
-// at replaced text again.
-void Replace_All(std::string& s, std::string_view from, std::string_view to)
+// Deletes every occurrence of the two characters pair, scanning left to
+// right without looking at what the deletion joins.
+void Delete_Pairs(std::string& s, char a, char b)
 {
-    std::size_t pos = s.find(from);
-    if (pos == std::string::npos)
-        return;
-    std::string out;
-    out.reserve(s.size());
-    std::size_t start = 0;
-    while (pos != std::string::npos) {
-        out.append(s, start, pos - start);
-        out.append(to);
-        start = pos + from.size();
-        pos = s.find(from, start);
+    std::size_t w = 0;
+    const std::size_t n = s.size();
+    for (std::size_t r = 0; r < n; ++r) {
+        if (s[r] == a && r + 1 < n && s[r + 1] == b) {
+            ++r;
+            continue;
+        }
+        s[w++] = s[r];
     }
-    out.append(s, start, std::string::npos);
-    s = std::move(out);
+    s.resize(w);
 }
 
 void Replace_Char(std::string& s, char from, char to)
@@ -164,12 +160,14 @@ bool Parse_Color(std::string_view text, THTML5_Op_Tkn& token)
 
 // The copy the keywords are searched in: statement ends and the closing
 // quote of a style are dropped, commas become blanks so that the values
-// split at blanks.
-std::string Working_Copy(std::string_view line)
+// split at blanks. One buffer per thread, reused, since a page has tens of
+// thousands of lines.
+const std::string& Working_Copy(std::string_view line)
 {
-    std::string w(line);
-    Replace_All(w, ");", "");
-    Replace_All(w, "\";", "");
+    thread_local std::string w;
+    w.assign(line);
+    Delete_Pairs(w, ')', ';');
+    Delete_Pairs(w, '"', ';');
     Replace_Char(w, ',', ' ');
     return w;
 }
@@ -192,7 +190,7 @@ bool Parse_Script_Line(std::string_view line, THTML5_Op_Tkn& token)
     if (!Starts_With_Ctx(line))
         return false;
 
-    const std::string w = Working_Copy(line);
+    const std::string& w = Working_Copy(line);
     for (const TKeyword& kw : Keywords) {
         std::size_t pos = w.find(kw.Text);
         // A keyword counts only after the first character; the "ctx."

@@ -4,6 +4,7 @@
 #include "core/text_format.h"
 #include "core/units.h"
 #include "output/qr_text.h"
+#include "output/writer_common.h"
 
 #include <iconv.h>
 
@@ -48,7 +49,7 @@ const std::string& Dump_Label_CP949()
 void Write_Report(TPDF_PathCore& core, TStrings& lines)
 {
     lines.clear();
-    const TfPt page = core.Page_Size;
+    const TfPt page = Doc_Page_Size(core);
     const TReg_Info& reg = core.Reg;
     // Millimetres first, then the sums, as the report prints them.
     const float ox = Pt_To_Mm(reg.Origin.X), oy = Pt_To_Mm(reg.Origin.Y);

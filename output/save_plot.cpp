@@ -6,6 +6,7 @@
 #include "output/file_write.h"
 #include "output/job_report.h"
 #include "output/plot_writers.h"
+#include "output/writer_common.h"
 #include "output/writer_dst.h"
 #include "output/writer_pdf_layers.h"
 #include "output/writer_plt_merged.h"
@@ -26,7 +27,7 @@ bool Save_PDF(TPDF_PathCore& core, const std::string& file_name, std::string* er
 {
     TTime_Lap lap;
     lap.Lap_Start();
-    TLayer_PDF doc(core.Page_Size);
+    TLayer_PDF doc(Doc_Page_Size(core));
     // The mark layer always gets this name, whatever the page called it.
     if (!core.Regs_.empty())
         Write_PDF_Layer(core, core.Regs_, doc, "myKissCutMark");
@@ -42,7 +43,7 @@ bool Save_PDF(TPDF_PathCore& core, const std::string& file_name, std::string* er
 bool Save_Stitch(TPDF_PathCore& core, const std::string& file_name, float stitch_len, std::string* error,
                  TStrings* plan)
 {
-    const TfPt size = core.Page_Size;
+    const TfPt size = Doc_Page_Size(core);
     TTime_Lap lap;
     lap.Lap_Start();
     bool ok = true;

@@ -35,3 +35,8 @@ void Write_BZ_Walk(const TObj_List& objects, TStrings& lines, const std::functio
 // covered line is cut whole; for a partly covered one the tool goes up over
 // the covered end part (Split_Covered_Line). Q writes one point.
 void Write_UD_Line(const TPath_Op& op, TStrings& lines, const std::function<std::string(TfPt)>& Q);
+
+// Width and height in points of the current page of the core's document,
+// which the page load keeps equal to Page_Size; Page_Size when there is no
+// page to ask.
+TfPt Doc_Page_Size(const TPDF_PathCore& core);

@@ -22,6 +22,11 @@ struct TPath_Device {
     // pattern cells) is passed over while this is above 0.
     int silent;
     int t3_depth;
+    // While a Type 3 glyph runs: an uncoloured glyph (d1) takes the text's
+    // colour, and a glyph of clip text clips instead of painting.
+    bool t3_override;
+    bool t3_clip;
+    std::uint8_t t3_rgb[3];
     // The path last filled, kept alive so that a stroke of the same path
     // right after it is known to be the second half of one fill+stroke.
     fz_path* filled;
@@ -149,6 +154,15 @@ void To_Rgb(fz_context* ctx, TPath_Device* dev, fz_colorspace* cs, const float* 
     std::memcpy(dev->cache_rgb, rgb, 3);
 }
 
+void Paint_Rgb(fz_context* ctx, TPath_Device* dev, fz_colorspace* cs, const float* color, fz_color_params params,
+               std::uint8_t rgb[3])
+{
+    if (dev->t3_override)
+        std::memcpy(rgb, dev->t3_rgb, 3);
+    else
+        To_Rgb(ctx, dev, cs, color, params, rgb);
+}
+
 // ------------------------------------------------------------ fill + stroke
 
 void Forget_Fill(fz_context* ctx, TPath_Device* dev)
@@ -181,8 +195,12 @@ void Dev_Fill_Path(fz_context* ctx, fz_device* d, const fz_path* path, int, fz_m
         return;
     if (!Walk(ctx, dev->sink, path, ctm, false))
         return;
+    if (dev->t3_override && dev->t3_clip) {
+        dev->sink->Paint(tpClip_Fill);
+        return;
+    }
     std::uint8_t rgb[3];
-    To_Rgb(ctx, dev, cs, color, params, rgb);
+    Paint_Rgb(ctx, dev, cs, color, params, rgb);
     dev->sink->Fill_Color(rgb[0], rgb[1], rgb[2]);
     dev->sink->Paint(tpFill);
     dev->filled = fz_keep_path(ctx, path);
@@ -199,8 +217,12 @@ void Dev_Stroke_Path(fz_context* ctx, fz_device* d, const fz_path* path, const f
         return;
     if (!second_half && !Walk(ctx, dev->sink, path, ctm, false))
         return;
+    if (dev->t3_override && dev->t3_clip) {
+        dev->sink->Paint(tpClip_Stroke);
+        return;
+    }
     std::uint8_t rgb[3];
-    To_Rgb(ctx, dev, cs, color, params, rgb);
+    Paint_Rgb(ctx, dev, cs, color, params, rgb);
     dev->sink->Stroke_Color(rgb[0], rgb[1], rgb[2]);
     dev->sink->Paint(tpStroke);
 }
@@ -248,15 +270,31 @@ void Finish_Text_Block(TPath_Device* dev, const TText_Paint& p, bool& begun)
     begun = false;
 }
 
-void Run_T3_Glyph(fz_context* ctx, TPath_Device* dev, fz_font* font, int gid, fz_matrix trm)
+void Run_T3_Glyph(fz_context* ctx, TPath_Device* dev, fz_font* font, int gid, fz_matrix trm, const TText_Paint& paint)
 {
     if (dev->t3_depth >= Max_T3_Depth) {
         fz_warn(ctx, "Type 3 glyphs nested too deep");
         return;
     }
+    bool clip = paint.kind == tpClip_Fill || paint.kind == tpClip_Stroke;
+    bool mask = font->t3flags && gid >= 0 && gid < 256 && (font->t3flags[gid] & FZ_DEVFLAG_MASK);
+    bool old_override = dev->t3_override, old_clip = dev->t3_clip;
+    std::uint8_t old_rgb[3];
+    std::memcpy(old_rgb, dev->t3_rgb, 3);
+    if (clip || (mask && paint.has_color)) {
+        dev->t3_override = true;
+        dev->t3_clip = clip;
+        std::memcpy(dev->t3_rgb, paint.rgb, 3);
+    }
     dev->t3_depth++;
     fz_try(ctx) fz_run_t3_glyph(ctx, font, gid, trm, &dev->super);
-    fz_always(ctx) dev->t3_depth--;
+    fz_always(ctx)
+    {
+        dev->t3_depth--;
+        dev->t3_override = old_override;
+        dev->t3_clip = old_clip;
+        std::memcpy(dev->t3_rgb, old_rgb, 3);
+    }
     fz_catch(ctx) fz_warn(ctx, "Type 3 glyph not drawn: %s", fz_caught_message(ctx));
 }
 
@@ -284,7 +322,7 @@ bool Text_Block(fz_context* ctx, TPath_Device* dev, const fz_text* text, fz_matr
             trm = fz_concat(trm, ctm);
             if (span->font->t3procs) {
                 Finish_Text_Block(dev, paint, begun);
-                Run_T3_Glyph(ctx, dev, span->font, item.gid, trm);
+                Run_T3_Glyph(ctx, dev, span->font, item.gid, trm, paint);
                 single = false;
                 continue;
             }

@@ -49,18 +49,20 @@ void Route_TSP(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level)
         Route_Nearest(core, objs);
 }
 
-// The winning grid size is swept once more with twice its rows.
+// YOpt tries every size of rows 2..40 x columns 2..20 and sweeps the
+// winning size once more with twice its rows; Ymin sweeps 40 x 40.
 template <typename TRouter>
 void Route_Grid(TObj_List& objs, bool search)
 {
     TRouter router;
+    router.Load(objs);
     if (search) {
         bool have = false;
         float best = 0;
         int best_r = 2, best_c = 2;
         for (int r = 2; r <= 40; ++r)
             for (int c = 2; c <= 20; ++c) {
-                router.Build_Grid(objs, r, c);
+                router.Place(r, c);
                 router.Sweep();
                 // Strictly shorter only: the first of equal sizes wins.
                 if (!have || router.Length < best) {
@@ -70,9 +72,9 @@ void Route_Grid(TObj_List& objs, bool search)
                     best_c = c;
                 }
             }
-        router.Build_Grid(objs, 2 * best_r, best_c);
+        router.Place(2 * best_r, best_c);
     } else {
-        router.Build_Grid(objs, 40, 40);
+        router.Place(40, 40);
     }
     // A failed sweep holds an incomplete order; the list then keeps its own.
     if (router.Sweep())

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -20,14 +19,11 @@ bool Takes_Before(float ka, int ia, float kb, int ib)
     return ia > ib;
 }
 
-// Cell of a coordinate: the fraction of the extent times the cell count,
-// rounded half to even, kept inside 0 .. cells-1. Points sharing one x (or
-// one y) leave no extent to divide by: they all go to cell 0.
-int Cell_Index(float v, float min_v, float extent, int cells)
+// Cell of a coordinate from its fraction of the extent: times the cell
+// count, rounded half to even, kept inside 0 .. cells-1.
+int Cell_Index(long double frac, int cells)
 {
-    if (extent == 0)
-        return 0;
-    long double t = (static_cast<long double>(v) - min_v) / extent * cells;
+    long double t = frac * cells;
     if (std::isnan(t))
         return 0;
     long double r = std::nearbyint(t);
@@ -73,23 +69,43 @@ int TRouter_Grid::Cell_Next(const TGrid_Cell& cell, int prev)
 
 void TRouter_Grid::Clear()
 {
-    for (TGrid_Cell& cell : Grid_)
-        cell.clear();
+    Cell_Of_.clear();
+    Used_.clear();
+}
+
+TGrid_Cell TRouter_Grid::Cell(int col, int row) const
+{
+    TGrid_Cell cell;
+    const int id = Cell_Id(col, row);
+    for (std::size_t i = 0; i < Cell_Of_.size(); ++i)
+        if (Cell_Of_[i] == id)
+            cell.push_back({Pts_[i], Objs_[i], Used_[i] != 0});
+    return cell;
 }
 
 bool TRouter_Grid::Build_Grid(const TObj_List& objs, int rows, int cols)
 {
-    Clear();
-    Count = 0;
-    const int n = static_cast<int>(objs.size());
-    if (n < 2)
-        return false;
-    Rows = std::min(rows, kMax_Cells);
-    Cols = std::min(cols, kMax_Cells);
+    Load(objs);
+    return Place(rows, cols);
+}
 
+void TRouter_Grid::Load(const TObj_List& objs)
+{
+    const int n = static_cast<int>(objs.size());
+    Objs_.resize(n);
     Pts_.resize(n);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        Objs_[i] = objs[i].get();
         Pts_[i] = Obj_Start_Pt(*objs[i]);
+    }
+    for (auto& axis : Axis_Cells_)
+        for (auto& table : axis)
+            table.clear();
+    Take_Rank_.clear();
+    if (n < 2)
+        return;
+
+    // The box of the start points, from the first one on.
     float min_x = Pts_[0].X, max_x = Pts_[0].X, min_y = Pts_[0].Y, max_y = Pts_[0].Y;
     for (TfPt p : Pts_) {
         if (p.X < min_x) min_x = p.X;
@@ -99,58 +115,62 @@ bool TRouter_Grid::Build_Grid(const TObj_List& objs, int rows, int cols)
     }
     const float w = max_x - min_x;
     const float h = max_y - min_y;
-
-    Cell_Of_.resize(n);
-    Elem_Of_.resize(n);
+    // Points sharing one x (or one y) leave no extent to divide by: they
+    // all go to the first column (or row).
+    Flat_ = {w == 0, h == 0};
+    for (auto& f : Frac_)
+        f.resize(n);
     for (int i = 0; i < n; ++i) {
-        int id = Cell_Id(Cell_Index(Pts_[i].X, min_x, w, Cols), Cell_Index(Pts_[i].Y, min_y, h, Rows));
-        TGrid_Cell& cell = Grid_[id];
-        cell.push_back({Pts_[i], objs[i].get(), false});
-        Cell_Of_[i] = id;
-        Elem_Of_[i] = static_cast<int>(cell.size()) - 1;
-        ++Count;
+        Frac_[0][i] = Flat_[0] ? 0 : (static_cast<long double>(Pts_[i].X) - min_x) / w;
+        Frac_[1][i] = Flat_[1] ? 0 : (static_cast<long double>(Pts_[i].Y) - min_y) / h;
     }
-    Prepare_Take_Order();
-    return Count == n;
-}
 
-// Taking the elements of a cell one by one with Cell_First and Cell_Next is
-// quadratic in the cell's size. Elements sit in their cell in list order, so
-// the order of (key, list index) over the whole list, cut by cell, is the
-// order every cell gives up its elements. It does not depend on the grid
-// size, so the search over grid sizes sorts once and reuses it while the
-// keys stay the same.
-void TRouter_Grid::Prepare_Take_Order()
-{
-    const int n = static_cast<int>(Pts_.size());
+    // Taking the elements of a cell one by one with Cell_First and Cell_Next
+    // is quadratic in the cell's size. Elements sit in their cell in list
+    // order, so the order of (key, list index) over the whole list, cut by
+    // cell, is the order in which every cell gives up its elements, whatever
+    // the grid size.
     std::vector<float> keys(n);
     for (int i = 0; i < n; ++i)
         keys[i] = Cell_Key(Pts_[i]);
-    bool same = keys.size() == Keys_.size() &&
-                std::memcmp(keys.data(), Keys_.data(), keys.size() * sizeof(float)) == 0;
-    if (same && static_cast<int>(Take_Rank_.size()) == n)
-        return;
-    Keys_ = std::move(keys);
     Take_Rank_.resize(n);
     for (int i = 0; i < n; ++i)
         Take_Rank_[i] = i;
     std::sort(Take_Rank_.begin(), Take_Rank_.end(),
-              [&](int a, int b) { return Takes_Before(Keys_[a], a, Keys_[b], b); });
+              [&](int a, int b) { return Takes_Before(keys[a], a, keys[b], b); });
 }
 
-// Groups the take order by cell (a counting sort, linear in the count).
-void TRouter_Grid::Bucket_Take_Order()
+const std::vector<std::uint8_t>& TRouter_Grid::Axis_Cells(int axis, int cells)
 {
-    const int cells = kMax_Cells * kMax_Cells;
-    Take_Start_.assign(cells + 1, 0);
-    for (int i : Take_Rank_)
-        ++Take_Start_[Cell_Of_[i] + 1];
-    for (int c = 0; c < cells; ++c)
-        Take_Start_[c + 1] += Take_Start_[c];
-    Take_Items_.resize(Take_Rank_.size());
-    std::vector<int> fill(Take_Start_.begin(), Take_Start_.end() - 1);
-    for (int i : Take_Rank_)
-        Take_Items_[fill[Cell_Of_[i]]++] = i;
+    std::vector<std::uint8_t>& table = Axis_Cells_[axis][cells];
+    if (table.empty()) {
+        const auto& frac = Frac_[axis];
+        table.resize(frac.size());
+        for (std::size_t i = 0; i < frac.size(); ++i)
+            table[i] = static_cast<std::uint8_t>(Cell_Index(frac[i], cells));
+    }
+    return table;
+}
+
+bool TRouter_Grid::Place(int rows, int cols)
+{
+    Clear();
+    Count = 0;
+    const int n = static_cast<int>(Pts_.size());
+    if (n < 2)
+        return false;
+    Rows = std::min(rows, kMax_Cells);
+    Cols = std::min(cols, kMax_Cells);
+    Cell_Of_.assign(n, 0);
+    Used_.assign(n, 0);
+    // A grid without columns or rows still holds every object, in its
+    // first cell.
+    const std::vector<std::uint8_t>* cx = Cols >= 1 ? &Axis_Cells(0, Cols) : nullptr;
+    const std::vector<std::uint8_t>* cy = Rows >= 1 ? &Axis_Cells(1, Rows) : nullptr;
+    for (int i = 0; i < n; ++i)
+        Cell_Of_[i] = static_cast<std::uint16_t>(Cell_Id(cx ? (*cx)[i] : 0, cy ? (*cy)[i] : 0));
+    Count = n;
+    return true;
 }
 
 bool TRouter_Grid::Sweep_Rows(int row_count)
@@ -158,25 +178,37 @@ bool TRouter_Grid::Sweep_Rows(int row_count)
     Length = 0;
     if (Count == 0)
         return false;
-    Bucket_Take_Order();
+    // Place in the sweep of every cell; -1 for cells not visited.
+    constexpr int kCells = kMax_Cells * kMax_Cells;
+    std::array<int, kCells> seq;
+    seq.fill(-1);
+    int visits = 0;
+    for (int row = 0; row < row_count; ++row)
+        for (int c = 0; c < Cols; ++c)
+            seq[Cell_Id(row % 2 == 0 ? c : Cols - 1 - c, row)] = visits++;
+
+    // A counting sort of the take order by cell place gives the sweep.
+    std::vector<int> start(visits + 1, 0);
+    for (int i : Take_Rank_) {
+        int q = seq[Cell_Of_[i]];
+        if (q >= 0)
+            ++start[q + 1];
+    }
+    for (int q = 0; q < visits; ++q)
+        start[q + 1] += start[q];
+    const int k = start[visits];
     Order.assign(Count, nullptr);
     Order_IDs.assign(Count, -1);
-    int k = 0;
-    for (int row = 0; row < row_count; ++row) {
-        const bool forward = row % 2 == 0;
-        for (int c = 0; c < Cols; ++c) {
-            const int id = Cell_Id(forward ? c : Cols - 1 - c, row);
-            TGrid_Cell& cell = Grid_[id];
-            for (int t = Take_Start_[id]; t < Take_Start_[id + 1]; ++t) {
-                const int i = Take_Items_[t];
-                TObj_Grid& e = cell[Elem_Of_[i]];
-                e.Used = true;
-                Order[k] = e.Obj;
-                Order_IDs[k] = i;
-                ++k;
-            }
-        }
+    for (int i : Take_Rank_) {
+        int q = seq[Cell_Of_[i]];
+        if (q < 0)
+            continue;
+        int at = start[q]++;
+        Order_IDs[at] = i;
+        Order[at] = Objs_[i];
+        Used_[i] = 1;
     }
+
     const bool ok = k == Count;
     if (!ok)
         return false;

@@ -9,6 +9,7 @@
 #include "core/path_obj.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // One object placed in a cell.
@@ -34,12 +35,21 @@ public:
     TRouter_Grid(const TRouter_Grid&) = delete;
     TRouter_Grid& operator=(const TRouter_Grid&) = delete;
 
+    // Empties the cells.
     void Clear();
     // Places every object in a cell; rows and cols above 40 are cut to 40.
-    // False for fewer than 2 objects.
+    // False for fewer than 2 objects. The same as Load, then Place.
     bool Build_Grid(const TObj_List& objs, int rows, int cols);
-    // Grid[col, row].
-    const TGrid_Cell& Cell(int col, int row) const { return Grid_[Cell_Id(col, row)]; }
+
+    // Reads the start points of objs. Nothing here depends on the grid
+    // size, so a search over sizes loads once and places many times; objs
+    // must not change in between.
+    void Load(const TObj_List& objs);
+    // Places the loaded objects in a grid of rows x cols.
+    bool Place(int rows, int cols);
+
+    // Grid[col, row]: the elements of a cell in list order.
+    TGrid_Cell Cell(int col, int row) const;
 
     // Which element of a cell the sweep takes first and after prev: smallest
     // squared distance from the page origin, later elements first among
@@ -56,17 +66,19 @@ protected:
 
 private:
     static int Cell_Id(int col, int row) { return col * kMax_Cells + row; }
-    void Prepare_Take_Order();
-    void Bucket_Take_Order();
+    const std::vector<std::uint8_t>& Axis_Cells(int axis, int cells);
 
-    std::array<TGrid_Cell, kMax_Cells * kMax_Cells> Grid_;
-    std::vector<TfPt> Pts_;       // start point per list index
-    std::vector<int> Cell_Of_;    // cell id per list index
-    std::vector<int> Elem_Of_;    // index inside its cell per list index
-    std::vector<float> Keys_;     // Cell_Key per list index
+    // Per list index, from Load.
+    std::vector<TPath_Obj*> Objs_;
+    std::vector<TfPt> Pts_;
+    std::array<std::vector<long double>, 2> Frac_;  // (v - min) / extent per axis
+    std::array<bool, 2> Flat_{};                    // no extent on that axis
     std::vector<int> Take_Rank_;  // list indices in the order cells give them up
-    std::vector<int> Take_Start_; // per cell: first entry of Take_Items_
-    std::vector<int> Take_Items_; // list indices grouped by cell, in take order
+    // Cell of every object per axis and cell count, made when first needed.
+    std::array<std::array<std::vector<std::uint8_t>, kMax_Cells + 1>, 2> Axis_Cells_;
+    // Per list index, from Place and Sweep.
+    std::vector<std::uint16_t> Cell_Of_;
+    std::vector<char> Used_;
 };
 
 class TRouter_Ymin : public TRouter_Grid {

@@ -14,7 +14,7 @@ std::string Home_Folder()
 {
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/')
-        return home;
+        return std::string(home).substr(0, std::string(home).find_last_not_of('/') + 1);
     // No usable HOME (a service or a stripped environment): the account's
     // home from the password database.
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')

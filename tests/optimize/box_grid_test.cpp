@@ -52,9 +52,10 @@ TEST_F(Box_Grid_Test, QueryHoldsEveryBoxThatMeetsOnce)
             grid.Grid_Query(r, got);
             std::sort(got.begin(), got.end());
             ASSERT_TRUE(std::adjacent_find(got.begin(), got.end()) == got.end()) << "an id twice";
-            for (int j = 0; j < n; ++j)
-                if (Box_Meets(boxes[size_t(j)], r))
-                    ASSERT_TRUE(std::binary_search(got.begin(), got.end(), j)) << "n " << n << " query " << q << " misses " << j;
+            for (int j = 0; j < n; ++j) {
+                if (!Box_Meets(boxes[size_t(j)], r)) continue;
+                ASSERT_TRUE(std::binary_search(got.begin(), got.end(), j)) << "n " << n << " query " << q << " misses " << j;
+            }
         }
     }
 }

@@ -109,7 +109,9 @@ TEST_P(Layer_Order_Test, ReordersAsTheWalkGoes)
     for (const auto& obj : list) after += name[obj.get()];
     EXPECT_EQ(after, c.After);
     ASSERT_EQ(core.Lines().size(), list.empty() ? 0u : 1u);
-    if (!list.empty()) EXPECT_EQ(core.Lines()[0].rfind("  Optimize Layer ( ", 0), 0u);
+    if (!list.empty()) {
+        EXPECT_EQ(core.Lines()[0].rfind("  Optimize Layer ( ", 0), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Pass_Equivalence_Big, AboveTheLimitOfTheNearAndCurvePasses)
 {
-    TPage_Spec spec{1100, 600, false};
+    // Still above a thousand after the removals.
+    TPage_Spec spec{1400, 700, false};
     Check_Page(21, spec, Pipeline(0.1f, 0.2f, 1, 5));
 }
 

@@ -31,10 +31,9 @@ std::string Key(int a, int b)
 
 bool TRef_Pair::Pair_New(int a, int b)
 {
-    std::string ab = Key(a, b), ba = Key(b, a);
-    for (const std::string& k : Keys_)
-        if (k == ab || k == ba) return false;
-    Keys_.push_back(ab);
+    std::string ab = Key(a, b);
+    if (Keys_.count(ab) != 0 || Keys_.count(Key(b, a)) != 0) return false;
+    Keys_.insert(ab);
     return true;
 }
 

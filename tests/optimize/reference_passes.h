@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // Plain transcriptions of the optimization passes: every pivot compared
 // with every object, entries deleted and moved one by one, pairs registered
-// under their text keys in a list searched from the front. Slow, but
+// under their text keys. Slow, but
 // written as the passes are described, so that the indexed passes can be
 // checked against them on random pages. Each returns the report line the
 // pass sends with its time written as 0 ("" when it sends none).
@@ -10,6 +10,7 @@
 #include "core/path_obj.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 std::string Ref_SameObj(TObj_List& list);
@@ -20,13 +21,13 @@ std::string Ref_Near(TObj_List& list, float near_mm);
 std::string Ref_Build_Layer(TObj_List& list);
 std::string Ref_Layer(TObj_List& list);
 
-// The pair registry with text keys ("%.4d%.4d"), linear per question.
+// The pair registry with text keys ("%.4d%.4d").
 class TRef_Pair {
 public:
     bool Pair_New(int a, int b);
 
 private:
-    std::vector<std::string> Keys_;
+    std::unordered_set<std::string> Keys_;
 };
 
 // A report line with its time replaced by "#", for comparisons.

@@ -103,6 +103,9 @@ inline std::string Join(const TStrings& lines, const char* sep = "\n")
     return s;
 }
 
+// Runs a shell command; its output (both streams) and "\nexit N".
+std::string Run_Command(const std::string& cmd);
+
 // A fresh folder under the system temp folder, removed with the object.
 class TTemp_Dir {
 public:

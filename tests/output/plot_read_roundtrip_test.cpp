@@ -130,6 +130,8 @@ TfPt_ArrayD Pen_Frame(const TPDF_PathCore& core, const TXform& f)
     return pts;
 }
 
+void PrintTo(const TTrip& t, std::ostream* os) { *os << t.Name; }
+
 class PlotRoundTrip : public ::testing::TestWithParam<TTrip> {};
 
 }  // namespace

@@ -289,6 +289,11 @@ TEST(Canvas_Script, Type3_Glyphs_Run_As_Content)
     EXPECT_THAT(lines, ::testing::Contains("ctx.moveTo(30, 60);"));
     EXPECT_THAT(lines, ::testing::Contains("ctx.lineTo(40, 50);"));
     EXPECT_EQ(Count(lines, "ctx.fillStyle = \"#00FF00\";"), 2u);
+
+    TLines clip = Script_Of(TFix_Content().Text_Mode(7).Text(20, 40, 10, "aa", "F3").Str());
+    EXPECT_EQ(Count(clip, "beginPath"), 2u);
+    EXPECT_EQ(Count(clip, "ClippingPath"), 2u);
+    EXPECT_EQ(Count(clip, "Style"), 0u);
 }
 
 TEST(Canvas_Script, Images_And_Shadings_Write_Nothing)

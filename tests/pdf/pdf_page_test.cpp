@@ -6,11 +6,19 @@
 
 namespace {
 
-// Every point of the script's moveTo, lineTo and bezierCurveTo lines.
+// Every point of the script's painted paths (moveTo, lineTo and
+// bezierCurveTo). Clipping paths are left out: a captured page is drawn
+// clipped to its media box, which adds a clip the conversion drops anyway.
 std::vector<TfPt> Script_Points(const std::vector<std::string>& lines)
 {
-    std::vector<TfPt> pts;
+    std::vector<TfPt> pts, block;
     for (const auto& l : lines) {
+        if (l == "ctx.beginPath();")
+            block.clear();
+        if (l.find("<!-- NoClipping -->") != std::string::npos) {
+            pts.insert(pts.end(), block.begin(), block.end());
+            block.clear();
+        }
         auto open = l.find('(');
         if (open == std::string::npos ||
             (l.rfind("ctx.moveTo", 0) != 0 && l.rfind("ctx.lineTo", 0) != 0 && l.rfind("ctx.bezierCurveTo", 0) != 0))
@@ -18,7 +26,7 @@ std::vector<TfPt> Script_Points(const std::vector<std::string>& lines)
         float v[6];
         int n = std::sscanf(l.c_str() + open + 1, "%f, %f, %f, %f, %f, %f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
         for (int i = 0; i + 1 < n; i += 2)
-            pts.push_back({v[i], v[i + 1]});
+            block.push_back({v[i], v[i + 1]});
     }
     return pts;
 }

@@ -16,6 +16,8 @@ struct TCrop_Case {
     std::pair<int, int> First_Dark_At;  // where Dark[0] lands, (-1, -1) when cut away
 };
 
+void PrintTo(const TCrop_Case& c, std::ostream* os) { *os << c.Name; }
+
 }  // namespace
 
 class CropDark : public ::testing::TestWithParam<TCrop_Case> {};

@@ -65,3 +65,28 @@ TBitmap32 Qr_Bitmap(const std::vector<std::string>& modules, int px, int x, int 
         }
     return bmp;
 }
+
+bool Have_Qrencode()
+{
+    static const bool have = !Qr_Modules("x").empty();
+    return have;
+}
+
+std::string Qr_Inline_Image(const std::vector<std::string>& modules, float x, float y, float size)
+{
+    const int q = 4, n = static_cast<int>(modules.size()) + 2 * q;
+    std::string hex;
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            const int mr = r - q, mc = c - q;
+            bool dark = mr >= 0 && mr < n - 2 * q && mc >= 0 && mc < static_cast<int>(modules[mr].size()) &&
+                        modules[mr][mc] == '#';
+            hex += dark ? "00" : "FF";
+        }
+        hex += '\n';
+    }
+    char head[160];
+    std::snprintf(head, sizeof head, "q\n%g 0 0 %g %g %g cm\nBI /W %d /H %d /CS /G /BPC 8 /F /AHx ID\n", size, size,
+                  x, y, n, n);
+    return std::string(head) + hex + ">\nEI\nQ";
+}

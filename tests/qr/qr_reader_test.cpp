@@ -5,7 +5,7 @@
 #include "qr/converter/qr_reader.h"
 #include "qr/converter/scanlet_blob.h"
 #include "qr/scanlet/scanlet_api.h"
-#include "qr_image.h"
+#include "qr_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +19,8 @@
 
 namespace {
 
-// Each test gets its own data folder and starts with the reader unloaded.
-class QrReader : public ::testing::Test {
+class QrReader : public TQr_Env {
 protected:
-    void SetUp() override
-    {
-        Unload_Reader();
-        Home_ = Make_Temp_Folder();
-        ASSERT_FALSE(Home_.empty());
-        setenv("XDG_DATA_HOME", Home_.c_str(), 1);
-        Folder_ = Common_Folder();
-        Lib_ = Folder_ + "libscanlet32.so";
-    }
-    void TearDown() override
-    {
-        Unload_Reader();
-        std::system(("rm -rf '" + Home_ + "'").c_str());
-    }
-
     std::string Read(const std::string& text, int px = 4)
     {
         auto modules = Qr_Modules(text);
@@ -49,8 +33,6 @@ protected:
                                         (static_cast<int>(modules.size()) + 14) * px,
                                         (static_cast<int>(modules.size()) + 12) * px));
     }
-
-    std::string Home_, Folder_, Lib_;
 };
 
 bool Same_As_Carried(const std::string& path)
@@ -98,6 +80,8 @@ TEST_F(QrReader, LoadWritesTheLibraryOwnerOnlyIntoANewFolder)
 
 TEST_F(QrReader, DecodesACodeAndReportsNoCodeAsOneBlank)
 {
+    if (!Have_Qrencode())
+        GTEST_SKIP() << "qrencode is not installed";
     EXPECT_EQ(Read("Job 4711 / Fendrel"), "Job 4711 / Fendrel");
     TBitmap32 white;
     white.Resize(300, 200);
@@ -108,6 +92,8 @@ TEST_F(QrReader, DecodesACodeAndReportsNoCodeAsOneBlank)
 
 TEST_F(QrReader, TextOutsideTheCodePageBecomesQuestionMarks)
 {
+    if (!Have_Qrencode())
+        GTEST_SKIP() << "qrencode is not installed";
     TCtype_Guard guard;
     ASSERT_TRUE(std::setlocale(LC_CTYPE, "C"));
     EXPECT_EQ(Read("caf\xC3\xA9 \xEC\x95\x88"), "caf? ?");
@@ -118,6 +104,8 @@ TEST_F(QrReader, TextOutsideTheCodePageBecomesQuestionMarks)
 
 TEST_F(QrReader, LongTextIsCutToTheBufferAtACharacterBoundary)
 {
+    if (!Have_Qrencode())
+        GTEST_SKIP() << "qrencode is not installed";
     TCtype_Guard guard;
     std::string ascii(1500, 'x');
     EXPECT_EQ(Read(ascii, 2), std::string(QR_Text_Size, 'x'));
@@ -130,6 +118,8 @@ TEST_F(QrReader, LongTextIsCutToTheBufferAtACharacterBoundary)
 
 TEST_F(QrReader, LibraryNeverWritesPastTheGivenSize)
 {
+    if (!Have_Qrencode())
+        GTEST_SKIP() << "qrencode is not installed";
     ASSERT_TRUE(Load_Reader(Folder_));
     // The library the converter loaded, reached by its path (same object).
     void* h = dlopen(Lib_.c_str(), RTLD_NOW | RTLD_NOLOAD);

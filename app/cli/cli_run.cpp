@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "app/cli/cli_run.h"
+
+#include "core/page_loader.h"
+#include "core/path_core.h"
+#include "core/reg_marks.h"
+#include "core/text_format.h"
+#include "core/units.h"
+#include "pdf/pdf_comp.h"
+#include "pdf/pdf_doc.h"
+#include "pdf/pdf_layers.h"
+#include "pdf/pdf_page.h"
+
+#include <filesystem>
+#include <ostream>
+
+namespace {
+
+void Fail(std::ostream& err, const std::string& line) { err << "vantrel-cli: " << line << std::endl; }
+
+std::string Mm_Pair(TfPt p, const char* sep) { return Fmt("%.2f%s%.2f mm", Pt_To_Mm(p.X), sep, Pt_To_Mm(p.Y)); }
+
+std::string Join(const std::vector<std::string>& names)
+{
+    std::string s;
+    for (const auto& n : names)
+        s += (s.empty() ? "" : ", ") + n;
+    return s;
+}
+
+// Wires the core as the main window does: messages to out as they come
+// (flushed, so a long page shows progress), and the half-cut layer taken
+// from the page's visible layers unless the user named one.
+void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, std::string& pdf_error)
+{
+    core.OnDebug = [&out](TMsg_Code, const std::string& text) { out << text << std::endl; };
+    core.Comp()->OnDebug = [&pdf_error](TPDF_Doc*, const std::string& text) {
+        if (text.rfind("Error", 0) == 0)
+            pdf_error = text;
+    };
+    core.Comp()->OnWarning = [&out](const std::string& text, const std::string& caption) {
+        out << caption << ": " << text << std::endl;
+    };
+    if (!opts.Half_Cut) {
+        core.OnPageLayer = [&core](TPDF_Page* page) {
+            std::vector<std::string> names;
+            page->Layers()->Visible_Names(names, "");
+            if (!names.empty())
+                core.Layer_HalfCut = names.front();
+        };
+    }
+}
+
+void Print_Cut_List(std::ostream& out, const char* label, const std::string& layer, const TObj_List& list,
+                    const TPDF_Layers& layers)
+{
+    out << label << " : " << layer;
+    if (!layers.Exists(layer))
+        out << " - no such layer on this page";
+    else
+        out << " - " << list.size() << (list.size() == 1 ? " object" : " objects");
+    out << "\n";
+}
+
+void Print_Result(std::ostream& out, TPDF_PathCore& core)
+{
+    const TPDF_Layers& layers = *core.Doc()->Page()->Layers();
+    const std::string mark = Find_Reg_Mark_Layer(layers);
+    out << "\n";
+    if (mark.empty() || core.Regs_.empty()) {
+        out << "Registration : not found (no marks on a layer named mySummaCutMark, myKissCutMark or blackmark)\n";
+    } else {
+        // Content outside every layer is read with the marks too, so this
+        // counts objects, not necessarily marks.
+        out << "Registration : layer " << mark << ", " << core.Regs_.size()
+            << (core.Regs_.size() == 1 ? " object" : " objects") << "\n";
+    }
+    out << "  Origin    : " << Mm_Pair(core.Reg.Origin, ", ") << "\n";
+    out << "  Mark Size : " << Mm_Pair(core.Reg.Mark_Size, " x ") << "\n";
+    out << "  Extent    : " << Mm_Pair(core.Reg.Extent, " x ") << "\n";
+    out << "Layers : " << (layers.Names.empty() ? "none" : Join(layers.Names)) << "\n";
+    Print_Cut_List(out, "Half Cut", core.Layer_HalfCut, core.ObjHs_, layers);
+    Print_Cut_List(out, "Full Cut", core.Layer_FlexCut, core.ObjFs_, layers);
+    out.flush();
+}
+
+// Loads the file and reads the page asked for; false with a reason.
+bool Load(TPDF_PathCore& core, const TCli_Options& opts, const std::string& pdf_error, std::string& reason)
+{
+    const bool read = Load_Doc(core, opts.File, nullptr, true);
+    if (!read && core.Doc()->FileName != opts.File) {
+        reason = "cannot read \"" + opts.File + "\" as a PDF document" + (pdf_error.empty() ? "" : " (" + pdf_error + ")");
+        return false;
+    }
+    const int count = core.Doc()->PageCount();
+    if (opts.Page > count) {
+        reason = "no page " + std::to_string(opts.Page) + " in \"" + opts.File + "\" (it has " +
+                 std::to_string(count) + (count == 1 ? " page)" : " pages)");
+        return false;
+    }
+    if (opts.Page != 1)
+        Load_Page(core, opts.Page, true);
+    return true;
+}
+
+}  // namespace
+
+int Run_Cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    TCli_Options opts;
+    std::string error;
+    if (!Parse_Cli_Args(args, opts, error)) {
+        Fail(err, error);
+        return Cli_Bad_Usage;
+    }
+    if (opts.Help) {
+        out << Cli_Usage();
+        return Cli_Ok;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(opts.File, ec)) {
+        Fail(err, "file not found: \"" + opts.File + "\"");
+        return Cli_Failed;
+    }
+    if (!std::filesystem::is_regular_file(opts.File, ec)) {
+        Fail(err, "not a file: \"" + opts.File + "\"");
+        return Cli_Failed;
+    }
+
+    TPDF_PathCore core;
+    std::string pdf_error;
+    Apply_Cli_Settings(opts, core);
+    Wire_Core(core, opts, out, pdf_error);
+    if (!Load(core, opts, pdf_error, error)) {
+        out.flush();
+        Fail(err, error);
+        return Cli_Failed;
+    }
+    Print_Result(out, core);
+    return Cli_Ok;
+}

@@ -1,0 +1,23 @@
+// One run of vantrel-cli: parses the arguments, loads the file as the main
+// window does and prints the messages and the result.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "app/cli/cli_options.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class TPDF_PathCore;
+
+// Exit codes.
+enum : int { Cli_Ok = 0, Cli_Failed = 1, Cli_Bad_Usage = 2 };
+
+// The core's settings as the main window has them at start-up, with the
+// user's options on top.
+void Apply_Cli_Settings(const TCli_Options& opts, TPDF_PathCore& core);
+
+// args without the program name. Messages and results go to out; an error
+// is one line on err.
+int Run_Cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,0 +1,256 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// Reading a page of 10 000 small closed objects on the half-cut layer with
+// every option the main window turns on, step by step: the layer's canvas
+// script, script reading, each pipeline step, the whole pipeline and the
+// whole page load. Script reading and building together should take no
+// longer than drawing the script.
+#include "core/page_loader.h"
+#include "core/pipeline.h"
+#include "core/script_reader.h"
+#include "core/units.h"
+#include "optimize/passes.h"
+#include "pdf/pdf_doc.h"
+#include "pdf/pdf_page.h"
+#include "route/route_driver.h"
+#include "support/pdf_fixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int Grid = 100;             // Grid x Grid objects
+constexpr float Pitch_Mm = 2.5f;      // spacing of the objects
+constexpr float Size_Mm = 1.6f;       // circle diameter, square side
+constexpr float Margin_Mm = 20.0f;
+constexpr float Kappa = 0.5522847f;
+constexpr float Res = 0.2f;
+
+// Alternating circles and squares on "KissCut", four marks on "blackmark".
+std::vector<unsigned char> Make_Page()
+{
+    TPDF_Fixture pdf;
+    const int marks = pdf.Add_Layer("blackmark");
+    const int kiss = pdf.Add_Layer("KissCut");
+    const float side = Mm_To_Pt(2 * Margin_Mm + Grid * Pitch_Mm);
+    TFix_Page& page = pdf.Add_Page(side, side);
+    TFix_Content c;
+    c.Layer(marks).Fill_Rgb(0, 0, 0);
+    const float m = Mm_To_Pt(5);
+    for (auto [x, y] : {std::pair{m, m}, {side - 2 * m, m}, {m, side - 2 * m}, {side - 2 * m, side - 2 * m}})
+        c.Rect(x, y, m, m).Fill();
+    c.End().Layer(kiss).Stroke_Rgb(1, 0, 0);
+    const float s = Mm_To_Pt(Size_Mm), r = s / 2, k = r * Kappa;
+    for (int i = 0; i < Grid; ++i)
+        for (int j = 0; j < Grid; ++j) {
+            const float x = Mm_To_Pt(Margin_Mm + i * Pitch_Mm), y = Mm_To_Pt(Margin_Mm + j * Pitch_Mm);
+            if ((i + j) % 2 == 0) {
+                c.Rect(x, y, s, s);
+            } else {
+                const float cx = x + r, cy = y + r;
+                c.Move(cx + r, cy)
+                    .Curve(cx + r, cy + k, cx + k, cy + r, cx, cy + r)
+                    .Curve(cx - k, cy + r, cx - r, cy + k, cx - r, cy)
+                    .Curve(cx - r, cy - k, cx - k, cy - r, cx, cy - r)
+                    .Curve(cx + k, cy - r, cx + r, cy - k, cx + r, cy)
+                    .Close();
+            }
+            c.Stroke();
+        }
+    c.End();
+    page.Contents.push_back(c.Str());
+    return pdf.Bytes();
+}
+
+// The main window's options at start-up.
+void Window_Settings(TPDF_PathCore& core)
+{
+    core.Options = {coOpti_Route, coOpti_SameObj, coOpti_SmallObj, coOpti_AdjStartPt, coOpti_Line,
+                    coOpti_Curve, coOpti_Angle,   coOpti_Near,     coRender_Show_iObj};
+    core.Opti_Route_Style = rsRoute_TSPOpt;
+    core.Opti_Route_Level = rlHigh;
+    core.Opti_SmallObj = 0.1f;
+    core.Opti_Line = 0.2f;
+    core.Opti_Curve = 1;
+    core.Opti_Near = 5;
+    core.Layer_HalfCut = "KissCut";
+}
+
+// One core with the page loaded and the half-cut script drawn, shared by
+// all benchmarks (building it takes seconds).
+struct TShared {
+    TPDF_PathCore Core;
+    TStrings Lines;  // "ctx." lines of the half-cut layer
+    TObj_List Read;  // objects as Build_From_Script leaves them
+    TObj_List Built; // pre-processed, adjusted and measured, as the passes get them
+
+    TShared()
+    {
+        Window_Settings(Core);
+        Core.Doc()->Load_From_Stream(Make_Page());
+        Core.Doc()->Select_Page(1);
+        Core.Doc()->Page()->Layer_Script("KissCut", Lines, 72);
+        Keep_Script_Lines(Lines);
+        Build_From_Script(Core, Read, Lines);
+        Built = Copy(Read);
+        Pre_Process(Core, Built);
+        Adjust_StartPt(Core, Built);
+        TReport r;
+        Build_Objs(Core, Built, r, Res);
+    }
+
+    static TObj_List Copy(const TObj_List& from)
+    {
+        TObj_List to;
+        to.reserve(from.size());
+        for (const auto& o : from)
+            to.push_back(std::make_unique<TPath_Obj>(*o));
+        return to;
+    }
+};
+
+TShared& Shared()
+{
+    static TShared s;
+    return s;
+}
+
+void BM_Layer_Script(benchmark::State& state)
+{
+    TShared& s = Shared();
+    TStrings lines;
+    for (auto _ : state) {
+        s.Core.Doc()->Page()->Layer_Script("KissCut", lines, 72);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+
+void BM_Script_Read(benchmark::State& state)
+{
+    TShared& s = Shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TStrings lines = s.Lines;
+        TObj_List list;
+        state.ResumeTiming();
+        Keep_Script_Lines(lines);
+        Build_From_Script(s.Core, list, lines);
+        benchmark::DoNotOptimize(list.data());
+        state.PauseTiming();
+        list.clear();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(s.Read.size());
+}
+
+// Times one step on a fresh copy of the given list.
+void Time_Step(benchmark::State& state, const TObj_List& input, const std::function<void(TObj_List&)>& step)
+{
+    TShared& s = Shared();
+    s.Core.OnDebug = nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TObj_List list = TShared::Copy(input);
+        state.ResumeTiming();
+        step(list);
+        state.PauseTiming();
+        list.clear();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Pre_Process(benchmark::State& state)
+{
+    Time_Step(state, Shared().Read, [](TObj_List& l) { Pre_Process(Shared().Core, l); });
+}
+void BM_Adjust_StartPt(benchmark::State& state)
+{
+    Time_Step(state, Shared().Read, [](TObj_List& l) { Adjust_StartPt(Shared().Core, l); });
+}
+void BM_Build_Objs(benchmark::State& state)
+{
+    Time_Step(state, Shared().Read, [](TObj_List& l) {
+        TReport r;
+        Build_Objs(Shared().Core, l, r, Res);
+    });
+}
+void BM_Route_TSPOpt(benchmark::State& state)
+{
+    Time_Step(state, Shared().Built, [](TObj_List& l) { Optimize_Route(Shared().Core, l, rsRoute_TSPOpt, rlHigh); });
+}
+void BM_Layer_Passes(benchmark::State& state)
+{
+    Time_Step(state, Shared().Built, [](TObj_List& l) {
+        Build_Layer(Shared().Core, l);
+        Optimize_Layer(Shared().Core, l);
+    });
+}
+void BM_SameObj(benchmark::State& state)
+{
+    Time_Step(state, Shared().Built, [](TObj_List& l) { Optimize_SameObj(Shared().Core, l); });
+}
+void BM_SmallObj(benchmark::State& state)
+{
+    Time_Step(state, Shared().Built, [](TObj_List& l) { Optimize_SmallObj(Shared().Core, l, 0.1f); });
+}
+void BM_Line(benchmark::State& state)
+{
+    Time_Step(state, Shared().Built, [](TObj_List& l) { Optimize_Line(Shared().Core, l, 0.2f); });
+}
+void BM_Curve(benchmark::State& state)
+{
+    Time_Step(state, Shared().Built, [](TObj_List& l) { Optimize_Curve(Shared().Core, l, 1); });
+}
+void BM_Angle(benchmark::State& state)
+{
+    Time_Step(state, Shared().Built, [](TObj_List& l) { Optimize_Angle(Shared().Core, l); });
+}
+void BM_Near(benchmark::State& state)
+{
+    Time_Step(state, Shared().Built, [](TObj_List& l) { Optimize_Near(Shared().Core, l, 5); });
+}
+
+void BM_Run_Pipeline(benchmark::State& state)
+{
+    TShared& s = Shared();
+    s.Core.OnDebug = nullptr;
+    for (auto _ : state) {
+        Run_Pipeline(s.Core, s.Core.ObjHs_, Res, s.Lines);
+        benchmark::DoNotOptimize(s.Core.ObjHs_.data());
+    }
+    state.counters["objects"] = static_cast<double>(s.Core.ObjHs_.size());
+}
+
+void BM_Load_Page(benchmark::State& state)
+{
+    TShared& s = Shared();
+    s.Core.OnDebug = nullptr;
+    for (auto _ : state) {
+        Load_Page(s.Core, 1, true);
+        benchmark::DoNotOptimize(s.Core.ObjHs_.data());
+    }
+    state.counters["objects"] = static_cast<double>(s.Core.ObjHs_.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_Layer_Script)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Script_Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pre_Process)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Adjust_StartPt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Build_Objs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Route_TSPOpt)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Layer_Passes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SameObj)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallObj)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Line)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Curve)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Angle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Near)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run_Pipeline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Load_Page)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

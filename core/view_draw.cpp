@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The page picture: paper, dot grid, the shown lists, then route, object
+// numbers, start points and cluster boxes on top.
+#include "core/view_draw.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+TiPt Offset_Pt(TiPt p, int dx, int dy) { return {p.X + dx, p.Y + dy}; }
+
+// The travel from the mark origin through every cut object in cut order,
+// with the object numbers; numbering runs on from ObjHs_ into ObjFs_.
+void Draw_Route(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf)
+{
+    const TCoreOptions& o = core.Options;
+    canvas.Set_Pen(Draw_Clr_Red, 1);
+    canvas.Set_Brush(Draw_Clr_White, bsClear);
+    canvas.Move_To(To_Screen(xf, core.Reg.Origin));
+    int n = 0;
+    auto walk = [&](const TObj_List& list, bool shown) {
+        for (const auto& obj : list) {
+            ++n;
+            const TiPt start = To_Screen(xf, Obj_Start_Pt(*obj));
+            if (o.Has(coRender_Show_Route))
+                canvas.Line_To(start);
+            if (shown) {
+                const std::string num = std::to_string(n);
+                if (o.Has(coRender_Show_iObj)) {
+                    canvas.Set_Font_Color(Draw_Clr_Red);
+                    canvas.Text_Out(Offset_Pt(Text_Centred(canvas, start, num), -5, -5), num);
+                }
+                if (o.Has(coRender_Warn_Opened) && Obj_Is_Open(*obj)) {
+                    canvas.Set_Font_Color(core.Colors.Clr_Opened);
+                    canvas.Text_Out(Text_Centred(canvas, start, num), num);
+                }
+            }
+            canvas.Move_To(To_Screen(xf, Obj_End_Pt(*obj)));
+        }
+    };
+    walk(core.ObjHs_, core.Renders.Has(roHalfCut));
+    walk(core.ObjFs_, core.Renders.Has(roFullCut));
+}
+
+// Every half-cut object shows where the knife goes in, whether or not
+// its list is drawn.
+void Draw_Start_Points(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf)
+{
+    canvas.Set_Pen(Draw_Clr_Red, 1);
+    canvas.Set_Brush(Draw_Clr_Red, bsSolid);
+    for (const auto& obj : core.ObjHs_) {
+        const TiPt p = To_Screen(xf, Obj_Start_Pt(*obj));
+        canvas.Ellipse({p.X - 2, p.Y - 2, p.X + 2, p.Y + 2});
+    }
+}
+
+void Draw_Clusters(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf)
+{
+    canvas.Set_Pen(Draw_Clr_Red, 1);
+    canvas.Set_Brush(Draw_Clr_White, bsClear);
+    for (const TfRect& box : core.Clusters.Boxes) {
+        const TiPt a = To_Screen(xf, {box.Left, box.Top});
+        const TiPt b = To_Screen(xf, {box.Right, box.Bottom});
+        canvas.Rectangle({a.X, a.Y, b.X, b.Y});
+    }
+}
+
+}  // namespace
+
+TiPt Text_Centred(TCanvas& canvas, TiPt p, const std::string& text)
+{
+    const TiPt ext = canvas.Text_Extent(text);
+    return {static_cast<int>(Round_Even(p.X - ext.X / 2.0)), static_cast<int>(Round_Even(p.Y - ext.Y / 2.0))};
+}
+
+TfRect Visible_Box(const TCanvas& canvas, const TView_Xform& xf)
+{
+    const TiRect clip = canvas.Clip_Rect();
+    const TfPt a = From_Screen(xf, {0, 0});
+    const TfPt b = From_Screen(xf, {clip.Right, clip.Bottom});
+    return {a.X, a.Y, b.X, b.Y};
+}
+
+void Draw_Paper(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf)
+{
+    const float w = core.Page_Size.X, h = core.Page_Size.Y;
+    const TiPt a = To_Screen(xf, {0, 0});
+    const TiPt b = To_Screen(xf, {w, h});
+    canvas.Set_Brush(Draw_Clr_White, bsSolid);
+    canvas.Fill_Rect({a.X, a.Y, b.X, b.Y});
+    canvas.Set_Pen(Draw_Clr_Gray, 1);
+    canvas.Polyline({To_Screen(xf, {0, 0}), To_Screen(xf, {w, 0}), To_Screen(xf, {w, h}), To_Screen(xf, {0, h}),
+                     To_Screen(xf, {0, 0})});
+}
+
+void Draw_Grid(TCanvas& canvas, const TView_Xform& xf, TPlot_Unit unit)
+{
+    if (!(xf.Zoom >= Grid_Zoom_Min && xf.Zoom <= Grid_Zoom_Max) || std::isinf(xf.Zoom))
+        return;
+    const TfRect v = Visible_Box(canvas, xf);
+    const long long left = Round_Even(Pt_To_Unit(unit, v.Left) - 1);
+    const long long top = Round_Even(Pt_To_Unit(unit, v.Top) - 1);
+    const long long right = Round_Even(Pt_To_Unit(unit, v.Right) + 1);
+    const long long bottom = Round_Even(Pt_To_Unit(unit, v.Bottom) + 1);
+    for (long long y = top; y <= bottom; ++y) {
+        const float py = Unit_To_Pt(unit, static_cast<float>(y));
+        for (long long x = left; x <= right; ++x)
+            canvas.Set_Pixel(To_Screen(xf, {Unit_To_Pt(unit, static_cast<float>(x)), py}), Draw_Clr_Red);
+    }
+}
+
+void Draw_List(const TPDF_PathCore& core, const TObj_List& list, TCanvas& canvas, const TView_Xform& xf)
+{
+    const int mode = &list == &core.Plts_ ? dmPlot : &list == &core.Regs_ ? dmRegMark : dmCutObj;
+    const TfRect v = Visible_Box(canvas, xf);
+    for (const auto& obj : list)
+        if (Rect_Touch(v, obj->Box, 0))
+            Draw_Obj(core, *obj, canvas, xf, mode, core.Options);
+}
+
+void Draw_View(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf)
+{
+    Draw_Paper(core, canvas, xf);
+    Draw_Grid(canvas, xf, pu1016);
+    const TRenderOptions& r = core.Renders;
+    if (r.Has(roRegMark))
+        Draw_List(core, core.Regs_, canvas, xf);
+    if (r.Has(roHalfCut))
+        Draw_List(core, core.ObjHs_, canvas, xf);
+    if (r.Has(roFullCut))
+        Draw_List(core, core.ObjFs_, canvas, xf);
+    if (r.Has(roPlotting))
+        Draw_List(core, core.Plts_, canvas, xf);
+    Draw_Route(core, canvas, xf);
+    Draw_Start_Points(core, canvas, xf);
+    Draw_Clusters(core, canvas, xf);
+}

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The core's picture of a page: paper, plotter grid, the object lists the
+// core's Renders select, route, numbers and warnings, drawn on any canvas
+// through any page-to-pixel transform. Nothing here keeps state.
+#pragma once
+
+#include "core/canvas.h"
+#include "core/path_core.h"
+#include "core/units.h"
+
+// How Draw_Obj treats an object.
+enum TDraw_Mode : int {
+    dmRegMark = 0,  // registration marks: no layer colours
+    dmCutObj = 1,   // half- and full-cut objects
+    dmPlot = 2,     // plot-file overlay: own colour, end points, no warnings
+};
+
+// Fixed colours of the drawing (TColor, red in the low byte).
+inline constexpr TColor Draw_Clr_Red = 0x0000FF;
+inline constexpr TColor Draw_Clr_Black = 0x000000;
+inline constexpr TColor Draw_Clr_White = 0xFFFFFF;
+inline constexpr TColor Draw_Clr_Gray = 0x808080;        // page outline, end points
+inline constexpr TColor Draw_Clr_Op_Number = 0x808080;
+inline constexpr TColor Draw_Clr_Angle_Text = 0xC0C0C0;
+
+// The plotter dot grid is drawn only between these zoom factors (pixels
+// per point), where the number of dots on screen stays bounded.
+inline constexpr float Grid_Zoom_Min = 50;
+inline constexpr float Grid_Zoom_Max = 5000;
+
+void Draw_View(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf);
+
+void Draw_Paper(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf);
+// One red pixel per plot unit step over the visible page area.
+void Draw_Grid(TCanvas& canvas, const TView_Xform& xf, TPlot_Unit unit);
+// Objects of list whose box touches the visible page area; the mode
+// follows from which of the core's lists it is.
+void Draw_List(const TPDF_PathCore& core, const TObj_List& list, TCanvas& canvas, const TView_Xform& xf);
+void Draw_Obj(const TPDF_PathCore& core, const TPath_Obj& obj, TCanvas& canvas, const TView_Xform& xf, int mode,
+              const TCoreOptions& options);
+
+// The page area seen through the canvas's clipping box.
+TfRect Visible_Box(const TCanvas& canvas, const TView_Xform& xf);
+
+// Top-left corner for text centred on pixel p (halves to even).
+TiPt Text_Centred(TCanvas& canvas, TiPt p, const std::string& text);

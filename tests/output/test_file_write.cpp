@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// Saving through a temporary file beside the target.
+#include "out_fixture.h"
+#include "output/file_write.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace out_test;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+void Put(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(FileWrite, LinesEndWithCrLfTheLastToo)
+{
+    EXPECT_EQ(Join_Lines_CRLF({"a", "", "b"}), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(Join_Lines_CRLF({}), "");
+}
+
+TEST(FileWrite, CreatesAndReplacesLeavingNoTemporaryFile)
+{
+    TTemp_Dir dir;
+    const std::string f = dir.File("out.plt");
+    std::string error;
+    ASSERT_TRUE(Save_Lines(f, {"IN;", "PG"}, &error)) << error;
+    EXPECT_EQ(Read_All(f), "IN;\r\nPG\r\n");
+
+    chmod(f.c_str(), 0640);
+    ASSERT_TRUE(Write_File_Atomic(f, std::string("\0x", 2), &error)) << error;
+    EXPECT_EQ(Read_All(f), std::string("\0x", 2));
+    struct stat st{};
+    ASSERT_EQ(stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);  // a replaced file keeps its permissions
+    EXPECT_THAT(dir.Entries(), ElementsAre("out.plt"));
+}
+
+TEST(FileWrite, UnwritablePlacesGiveAReasonAndNoFile)
+{
+    TTemp_Dir dir;
+    std::string error;
+    EXPECT_FALSE(Write_File_Atomic(dir.File("missing/out.plt"), "x", &error));
+    EXPECT_THAT(error, HasSubstr("missing/out.plt"));
+    EXPECT_THAT(error, HasSubstr("No such file or directory"));
+
+    error.clear();
+    EXPECT_FALSE(Write_File_Atomic(dir.Path(), "x", &error));
+    EXPECT_THAT(error, HasSubstr("folder"));
+    EXPECT_FALSE(Write_File_Atomic("", "x", &error));
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
+// A file size limit makes the write itself fail half-way, as a full disk
+// would.
+class Size_Limit {
+public:
+    explicit Size_Limit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = old_;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~Size_Limit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int);
+};
+
+TEST(FileWrite, FailedWriteLeavesTheOldFileIntact)
+{
+    TTemp_Dir dir;
+    const std::string f = dir.File("card_plot.gpgl");
+    Put(f, "old content\r\n");
+    std::string error;
+    bool ok;
+    {
+        Size_Limit limit(1000);
+        ok = Write_File_Atomic(f, std::string(5000, 'x'), &error);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_THAT(error, HasSubstr("card_plot.gpgl"));
+    EXPECT_EQ(Read_All(f), "old content\r\n");
+    EXPECT_THAT(dir.Entries(), ElementsAre("card_plot.gpgl"));
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "views/path_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+// One notch of a mouse wheel; finer touchpad deltas add up to it.
+constexpr int Wheel_Notch = 120;
+
+// The content box fitted into a view of W x H, centred, as left, top and
+// the pixels per point; see Get_Xform.
+TView_Xform Fit_Content(const TRenderInfo& info)
+{
+    const double W = info.View.X, H = info.View.Y;
+    const double w = W - 2.0 * info.Margin, h = H - 2.0 * info.Margin;
+    const double cw = info.Content.X, ch = info.Content.Y;
+    // A page without a size has nothing to fit; keep it at 1:1 inside the
+    // margin rather than dividing by zero.
+    if (!(cw > 0) || !(ch > 0))
+        return {info.Margin, info.Margin, 1.0f};
+    const double a = ch / cw;
+    double half_w, half_h;
+    if (h / w <= a) {
+        half_h = h / 2;
+        half_w = half_h / a;
+    } else {
+        half_w = w / 2;
+        half_h = a * half_w;
+    }
+    const double left = W / 2 - half_w, top = H / 2 - half_h;
+    double sx = 2 * half_w, sy = 2 * half_h;
+    if (!(sx >= 1) || !(sy >= 1))
+        sx = sy = 1;
+    return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(sx / cw)};
+}
+
+}  // namespace
+
+TPDF_PathView::TPDF_PathView(QWidget* parent) : QWidget(parent)
+{
+    // Every pixel comes from the bitmap: no background erase.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    Info_.Content = {static_cast<float>(width()), static_cast<float>(height())};
+    Info_.View = Info_.Content;
+}
+
+void TPDF_PathView::Get_Xform(TView_Xform& xform)
+{
+    if (!Info_.Zoom_Set) {
+        const TView_Xform fit = Fit_Content(Info_);
+        Info_.Dx = fit.Dx;
+        Info_.Dy = fit.Dy;
+        Info_.Zoom = fit.Zoom;
+    }
+    xform = {Info_.Dx, Info_.Dy, static_cast<float>(Info_.Zoom)};
+}
+
+void TPDF_PathView::Redraw(int how)
+{
+    Info_.Dirty = true;
+    if (how == 0)
+        update();
+    else if (how == 1)
+        repaint();
+}
+
+void TPDF_PathView::Set_Page_Size(TfPt size)
+{
+    Info_.Content = size;
+    Redraw(0);
+}
+
+void TPDF_PathView::Zoom_Reset()
+{
+    Info_.Zoom = 1.0;
+    Info_.Dx = 0;
+    Info_.Dy = 0;
+}
+
+void TPDF_PathView::Zoom_Fit() { Info_.Zoom_Set = false; }
+
+void TPDF_PathView::Re_Render()
+{
+    Info_.View = {static_cast<float>(width()), static_cast<float>(height())};
+    if (Info_.Bitmap.size() != size())
+        Info_.Bitmap = QImage(size(), QImage::Format_ARGB32);
+    Info_.Bitmap.fill(Back_Color);
+    if (OnRender)
+        OnRender(*this, Info_);
+    Info_.Dirty = false;
+}
+
+void TPDF_PathView::paintEvent(QPaintEvent*)
+{
+    if (Info_.Dirty)
+        Re_Render();
+    QPainter painter(this);
+    painter.drawImage(0, 0, Info_.Bitmap);
+}
+
+void TPDF_PathView::resizeEvent(QResizeEvent*) { Redraw(0); }
+
+void TPDF_PathView::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QPoint p = event->position().toPoint();
+    Down_X_ = p.x();
+    Down_Y_ = p.y();
+    Dragging_ = true;
+    Info_.Drag_Dx = Info_.Dx;
+    Info_.Drag_Dy = Info_.Dy;
+    Redraw(0);
+}
+
+void TPDF_PathView::Drag_To(QPoint p)
+{
+    Info_.Dx = static_cast<float>(p.x() - Down_X_) + Info_.Drag_Dx;
+    Info_.Dy = static_cast<float>(p.y() - Down_Y_) + Info_.Drag_Dy;
+}
+
+void TPDF_PathView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!Dragging_)
+        return;
+    Drag_To(event->position().toPoint());
+    Redraw(0);
+}
+
+void TPDF_PathView::mouseReleaseEvent(QMouseEvent* event)
+{
+    Dragging_ = false;
+    Drag_To(event->position().toPoint());
+    Redraw(0);
+}
+
+// The page point under the cursor stays under it.
+void TPDF_PathView::Wheel_Step(bool zoom_in, QPoint cursor)
+{
+    Info_.Zoom_Set = true;
+    const double f = zoom_in ? Wheel_Zoom_In : Wheel_Zoom_Out;
+    const double cx = cursor.x(), cy = cursor.y();
+    Info_.Zoom = Info_.Zoom * f;
+    Info_.Dx = static_cast<float>(cx - (cx - Info_.Dx) * f);
+    Info_.Dy = static_cast<float>(cy - (cy - Info_.Dy) * f);
+    Redraw(0);
+}
+
+void TPDF_PathView::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {  // a sideways wheel: not a zoom
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // A new direction drops what was left over of the other one.
+    if ((Wheel_Rest_ > 0) != (delta > 0))
+        Wheel_Rest_ = 0;
+    Wheel_Rest_ += delta;
+    const QPoint cursor = event->position().toPoint();
+    while (std::abs(Wheel_Rest_) >= Wheel_Notch) {
+        Wheel_Step(Wheel_Rest_ > 0, cursor);
+        Wheel_Rest_ -= Wheel_Rest_ > 0 ? Wheel_Notch : -Wheel_Notch;
+    }
+}
+
+// The arrow keys are kept from moving the focus away, but do nothing.
+void TPDF_PathView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        event->accept();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TPDF_PathView::focusInEvent(QFocusEvent*)
+{
+    Info_.Focused = true;
+    update();
+}
+
+void TPDF_PathView::focusOutEvent(QFocusEvent*)
+{
+    Info_.Focused = false;
+    update();
+}

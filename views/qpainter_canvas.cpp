@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "views/qpainter_canvas.h"
+
+#include "core/view_draw.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+
+QColor To_QColor(TColor c)
+{
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+namespace {
+
+// A box with its corners in either order, as Qt wants it.
+QRect Normal_Rect(const TiRect& r)
+{
+    const int l = std::min(r.Left, r.Right), t = std::min(r.Top, r.Bottom);
+    const int w = std::abs(r.Right - r.Left), h = std::abs(r.Bottom - r.Top);
+    return QRect(l, t, w, h);
+}
+
+}  // namespace
+
+TQPainter_Canvas::TQPainter_Canvas(QPainter& painter) : P_(painter)
+{
+    P_.setRenderHint(QPainter::Antialiasing, false);
+    Set_Pen(0, 1);
+    if (P_.hasClipping()) {
+        const QRect c = P_.clipBoundingRect().toAlignedRect();
+        Clip_ = {c.left(), c.top(), c.left() + c.width(), c.top() + c.height()};
+    } else if (P_.device()) {
+        Clip_ = {0, 0, P_.device()->width(), P_.device()->height()};
+    }
+}
+
+void TQPainter_Canvas::Set_Pen(TColor color, int width)
+{
+    // Thin lines stop short of their end pixel; thick ones get round ends
+    // so that redrawn warning lines cover the joints.
+    Pen_ = QPen(To_QColor(color), std::max(width, 1), Qt::SolidLine, width > 1 ? Qt::RoundCap : Qt::FlatCap,
+                width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+    P_.setPen(Pen_);
+    Painter_Pen_ = ppDraw;
+}
+
+void TQPainter_Canvas::Set_Brush(TColor color, TBrush_Style style)
+{
+    Brush_Color_ = To_QColor(color);
+    Brush_Style_ = style;
+}
+
+void TQPainter_Canvas::Set_Font_Color(TColor color) { Font_Color_ = To_QColor(color); }
+
+void TQPainter_Canvas::Use_Pen()
+{
+    if (Painter_Pen_ != ppDraw) {
+        P_.setPen(Pen_);
+        Painter_Pen_ = ppDraw;
+    }
+}
+
+void TQPainter_Canvas::Use_Brush()
+{
+    P_.setBrush(Brush_Style_ == bsSolid ? QBrush(Brush_Color_) : QBrush(Qt::NoBrush));
+}
+
+void TQPainter_Canvas::Move_To(TiPt p) { Cur_ = p; }
+
+void TQPainter_Canvas::Line_To(TiPt p)
+{
+    Use_Pen();
+    P_.drawLine(Cur_.X, Cur_.Y, p.X, p.Y);
+    Cur_ = p;
+}
+
+void TQPainter_Canvas::Polyline(const std::vector<TiPt>& pts)
+{
+    if (pts.size() < 2)
+        return;
+    Use_Pen();
+    QPolygon poly(static_cast<int>(pts.size()));
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        poly.setPoint(static_cast<int>(i), pts[i].X, pts[i].Y);
+    P_.drawPolyline(poly);
+}
+
+void TQPainter_Canvas::Rectangle(const TiRect& r)
+{
+    const QRect box = Normal_Rect(r);
+    if (box.width() < 1 || box.height() < 1)
+        return;
+    if (Brush_Style_ == bsSolid)
+        P_.fillRect(box, Brush_Color_);
+    Use_Pen();
+    P_.setBrush(Qt::NoBrush);
+    // QPainter outlines cover width + 1 pixels; the box's own edges stop
+    // one short of Right and Bottom.
+    P_.drawRect(box.adjusted(0, 0, -1, -1));
+}
+
+void TQPainter_Canvas::Ellipse(const TiRect& r)
+{
+    const QRect box = Normal_Rect(r);
+    if (box.width() < 1 || box.height() < 1)
+        return;
+    Use_Pen();
+    Use_Brush();
+    P_.drawEllipse(box.adjusted(0, 0, -1, -1));
+    P_.setBrush(Qt::NoBrush);
+}
+
+void TQPainter_Canvas::Fill_Rect(const TiRect& r)
+{
+    const QRect box = Normal_Rect(r);
+    if (box.width() > 0 && box.height() > 0)
+        P_.fillRect(box, Brush_Color_);
+}
+
+void TQPainter_Canvas::Set_Pixel(TiPt p, TColor color)
+{
+    if (p.X < Clip_.Left || p.Y < Clip_.Top || p.X >= Clip_.Right || p.Y >= Clip_.Bottom)
+        return;
+    const QColor c = To_QColor(color);
+    if (Painter_Pen_ != ppPixel || Pixel_Color_ != c) {
+        P_.setPen(QPen(c, 1));
+        Pixel_Color_ = c;
+        Painter_Pen_ = ppPixel;
+    }
+    P_.drawPoint(p.X, p.Y);
+}
+
+void TQPainter_Canvas::Text_Out(TiPt p, const std::string& text)
+{
+    const QFontMetrics fm(P_.font());
+    P_.setPen(Font_Color_);
+    Painter_Pen_ = ppText;
+    P_.drawText(p.X, p.Y + fm.ascent(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+TiPt TQPainter_Canvas::Text_Extent(const std::string& text)
+{
+    const QFontMetrics fm(P_.font());
+    return {fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))), fm.height()};
+}
+
+TiRect TQPainter_Canvas::Clip_Rect() const { return Clip_; }
+
+void Draw_Core_View(const TPDF_PathCore& core, QImage& bitmap, const QFont& font, const TView_Xform& xf)
+{
+    if (bitmap.isNull())
+        return;
+    QPainter painter(&bitmap);
+    painter.setFont(font);
+    TQPainter_Canvas canvas(painter);
+    Draw_View(core, canvas, xf);
+}

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The core's drawing canvas over a QPainter, with the pixel rules of the
+// core's drawing: no antialiasing, lines without their last pixel,
+// rectangles without their right and bottom edges.
+#pragma once
+
+#include "core/canvas.h"
+
+#include <QColor>
+#include <QPen>
+
+class QPainter;
+class QImage;
+class QFont;
+class TPDF_PathCore;
+struct TView_Xform;
+
+QColor To_QColor(TColor c);
+
+class TQPainter_Canvas : public TCanvas {
+public:
+    // The painter must be active; the canvas leaves it as it found it
+    // apart from pen, brush and antialiasing.
+    explicit TQPainter_Canvas(QPainter& painter);
+
+    void Set_Pen(TColor color, int width) override;
+    void Set_Brush(TColor color, TBrush_Style style) override;
+    void Set_Font_Color(TColor color) override;
+    void Move_To(TiPt p) override;
+    void Line_To(TiPt p) override;
+    void Polyline(const std::vector<TiPt>& pts) override;
+    void Rectangle(const TiRect& r) override;
+    void Ellipse(const TiRect& r) override;
+    void Fill_Rect(const TiRect& r) override;
+    void Set_Pixel(TiPt p, TColor color) override;
+    void Text_Out(TiPt p, const std::string& text) override;
+    TiPt Text_Extent(const std::string& text) override;
+    TiRect Clip_Rect() const override;
+
+private:
+    void Use_Pen();
+    void Use_Brush();
+
+    QPainter& P_;
+    QPen Pen_;
+    QColor Brush_Color_{Qt::white};
+    TBrush_Style Brush_Style_ = bsSolid;
+    QColor Font_Color_{Qt::black};
+    TiPt Cur_;
+    TiRect Clip_;
+    // Set_Pixel and Text_Out swap the painter's pen; the drawing pen comes
+    // back lazily, and runs of pixels in one colour set it once.
+    enum TPainter_Pen { ppDraw, ppPixel, ppText };
+    TPainter_Pen Painter_Pen_ = ppDraw;
+    QColor Pixel_Color_;
+};
+
+// Paints the core's picture of the page into bitmap with the given font
+// (the numbers' font) through transform xf: the usual body of a path
+// view's OnRender handler.
+void Draw_Core_View(const TPDF_PathCore& core, QImage& bitmap, const QFont& font, const TView_Xform& xf);
