@@ -4,6 +4,7 @@
 // - the greedy nearest-neighbour chain, target 100 000 objects under 2 s,
 //   growing close to n log n from 10 000 on, also with many equal
 //   distances and duplicate start points;
+// - the whole TSP step on 100 000 objects;
 // - the YOpt step (742 grid sweeps plus measuring), targets 10 000 objects
 //   under 1 s and 100 000 under 15 s.
 // SPDX-License-Identifier: AGPL-3.0-or-later
@@ -119,6 +120,23 @@ BENCHMARK(BM_Route_Nearest<true>)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+
+// The whole TSP route step on a list the router never takes: start object,
+// chain and measuring.
+void BM_TSP_Step_Chained(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    TPDF_PathCore core;
+    core.Page_Size = {kPage_W, kPage_H};
+    TObj_List objs = Objs_At(Random_Pts(n, 4));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Restore(objs);
+        state.ResumeTiming();
+        Optimize_Route_TSP(core, objs, rlHigh);
+    }
+}
+BENCHMARK(BM_TSP_Step_Chained)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_YOpt_Step(benchmark::State& state)
 {

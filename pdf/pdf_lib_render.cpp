@@ -43,6 +43,12 @@ int TPDF_Lib::Render_Page_To_Bitmap(double dpi, int page, TBitmap32& bitmap)
     {
         fz_matrix ctm = fz_scale(float(dpi / 72), float(dpi / 72));
         fz_irect box = fz_round_rect(fz_transform_rect(fz_bound_page(Ctx_, p), ctm));
+        // A bitmap beyond 64 million pixels (256 MB) is refused rather than
+        // risking the memory of the whole program on one preview.
+        double pixels = double(box.x1 - box.x0) * double(box.y1 - box.y0);
+        if (pixels <= 0 || pixels > 64.0 * 1024 * 1024)
+            fz_throw(Ctx_, FZ_ERROR_GENERIC, "a bitmap of %d x %d pixels is out of range", box.x1 - box.x0,
+                     box.y1 - box.y0);
         pix = fz_new_pixmap_with_bbox(Ctx_, fz_device_bgr(Ctx_), box, nullptr, 1);
         fz_clear_pixmap_with_value(Ctx_, pix, 255);  // white paper, opaque
         dev = fz_new_draw_device(Ctx_, fz_identity, pix);

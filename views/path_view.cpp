@@ -99,13 +99,20 @@ void TPDF_PathView::Re_Render()
 
 void TPDF_PathView::paintEvent(QPaintEvent*)
 {
-    if (Info_.Dirty)
+    // A size change of a hidden control arrives without a resize event.
+    if (Info_.Dirty || Info_.Bitmap.size() != size())
         Re_Render();
     QPainter painter(this);
     painter.drawImage(0, 0, Info_.Bitmap);
 }
 
-void TPDF_PathView::resizeEvent(QResizeEvent*) { Redraw(0); }
+// Qt also sends resize events without a change (a hidden control being
+// grabbed gets one each time); only a real change needs a new render.
+void TPDF_PathView::resizeEvent(QResizeEvent*)
+{
+    if (Info_.Bitmap.size() != size())
+        Redraw(0);
+}
 
 void TPDF_PathView::mousePressEvent(QMouseEvent* event)
 {

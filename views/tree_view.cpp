@@ -179,6 +179,11 @@ void TPDF_TreeView::Scroll_To(int pos)
 
 void TPDF_TreeView::Update_Bitmap()
 {
+    // A size change of a hidden control arrives without a resize event.
+    const int w = View_W_, h = View_H_;
+    Resize_Bitmap();
+    if (w != View_W_ || h != View_H_)
+        Dirty_ = true;
     if (!Dirty_)
         return;
     Dirty_ = false;

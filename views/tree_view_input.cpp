@@ -108,10 +108,14 @@ void TPDF_TreeView::wheelEvent(QWheelEvent* event)
     Scroll_.Wheel(delta);
 }
 
+// Qt also sends resize events without a change (a hidden control being
+// grabbed gets one each time); only a real change needs a new layout.
 void TPDF_TreeView::resizeEvent(QResizeEvent*)
 {
+    const int w = View_W_, h = View_H_;
     Resize_Bitmap();
-    Redraw(0);
+    if (w != View_W_ || h != View_H_)
+        Redraw(0);
 }
 
 // The arrow keys are kept from moving the focus away, but do nothing.

@@ -69,27 +69,59 @@ std::vector<TStep> Pipeline(float small_mm, float line_mm, float curve_mm, float
     };
 }
 
+// What the passes did to the pages, so that the comparisons are known to
+// cover every kind of result.
+struct TActivity {
+    int Same_Removed = 0, Small_Removed = 0, Layer_Moves = 0, Nested = 0;
+    int Line_Marks[6] = {}, Curve_Marks[3] = {}, Near_Set = 0;
+
+    void Add_Marks(const TObj_List& list)
+    {
+        for (const auto& obj : list) {
+            Nested += obj->Nest > 0;
+            for (const TPath_Op& op : obj->Ops) {
+                ++Line_Marks[op.Line_Mark % 6];
+                ++Curve_Marks[op.Curve_Mark % 3];
+                Near_Set += op.Near_Dist < 2147483648.0f;
+            }
+        }
+    }
+};
+
+void Note(TActivity& act, const std::string& step, const TObj_List& before, const TObj_List& after)
+{
+    int removed = static_cast<int>(before.size() - after.size());
+    if (step == "Optimize_SameObj") act.Same_Removed += removed;
+    if (step == "Optimize_SmallObj") act.Small_Removed += removed;
+    if (step == "Optimize_Layer")
+        for (size_t i = 0; i < after.size(); ++i) act.Layer_Moves += after[i]->Pen != before[i]->Pen;
+}
+
 // Runs the pipeline on a page and its copy, fast and plain, comparing the
 // two after every pass.
-void Check_Page(std::uint32_t seed, const TPage_Spec& spec, const std::vector<TStep>& steps)
+void Check_Page(std::uint32_t seed, const TPage_Spec& spec, const std::vector<TStep>& steps, TActivity& act)
 {
     TObj_List fast = Random_Page(seed, spec);
     TObj_List plain = Copy_List(fast);
     TPass_Core core;
     for (const TStep& step : steps) {
+        TObj_List before = Copy_List(fast);
         core.Clear();
         step.Fast(*core, fast);
+        Note(act, step.Name, before, fast);
         std::string want = step.Plain(plain);
         std::string got = core.Lines().empty() ? "" : core.Lines().back();
         ASSERT_EQ(Without_Time(got), Without_Time(want)) << step.Name << " seed " << seed;
         ASSERT_TRUE(Same_Lists(fast, plain)) << step.Name << " seed " << seed;
     }
+    act.Add_Marks(fast);
 }
 
 struct TEquiv_Case {
     const char* Name;
     TPage_Spec Spec;
     float Small, Line, Curve, Near;
+    bool All_Kinds;  // every kind of result must occur on these pages
 };
 
 class Pass_Equivalence : public ::testing::TestWithParam<TEquiv_Case> {};
@@ -97,25 +129,36 @@ class Pass_Equivalence : public ::testing::TestWithParam<TEquiv_Case> {};
 TEST_P(Pass_Equivalence, IndexedPassesMatchThePlainLoops)
 {
     const TEquiv_Case& c = GetParam();
+    TActivity act;
     for (std::uint32_t seed = 1; seed <= 6; ++seed)
-        Check_Page(seed, c.Spec, Pipeline(c.Small, c.Line, c.Curve, c.Near));
+        Check_Page(seed, c.Spec, Pipeline(c.Small, c.Line, c.Curve, c.Near), act);
+    if (!c.All_Kinds) return;
+    EXPECT_GT(act.Same_Removed, 0);
+    EXPECT_GT(act.Small_Removed, 0);
+    EXPECT_GT(act.Layer_Moves, 0);
+    EXPECT_GT(act.Nested, 0);
+    for (int m = 1; m <= 5; ++m) EXPECT_GT(act.Line_Marks[m], 0) << "line mark " << m;
+    EXPECT_GT(act.Curve_Marks[1], 0);
+    EXPECT_GT(act.Curve_Marks[2], 0);
+    EXPECT_GT(act.Near_Set, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, Pass_Equivalence,
-    ::testing::Values(TEquiv_Case{"Defaults", {300, 300, false}, 0.1f, 0.2f, 1, 5},
-                      TEquiv_Case{"Dense", {400, 120, false}, 0.1f, 0.2f, 1, 5},
-                      TEquiv_Case{"Sparse", {200, 2000, false}, 0.1f, 0.2f, 1, 5},
-                      TEquiv_Case{"WideTolerances", {250, 300, false}, 0.5f, 2, 3, 20},
-                      TEquiv_Case{"ZeroTolerances", {250, 200, false}, 0, 0, 0, 0},
-                      TEquiv_Case{"OddBoxes", {300, 200, true}, 0.1f, 0.2f, 1, 5}),
+    ::testing::Values(TEquiv_Case{"Defaults", {300, 300, false}, 0.1f, 0.2f, 1, 5, true},
+                      TEquiv_Case{"Dense", {250, 120, false}, 0.1f, 0.2f, 1, 5, true},
+                      TEquiv_Case{"Sparse", {200, 2000, false}, 0.1f, 0.2f, 1, 5, false},
+                      TEquiv_Case{"WideTolerances", {250, 300, false}, 0.5f, 2, 3, 20, true},
+                      TEquiv_Case{"ZeroTolerances", {250, 200, false}, 0, 0, 0, 0, false},
+                      TEquiv_Case{"OddBoxes", {300, 200, true}, 0.1f, 0.2f, 1, 5, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Pass_Equivalence_Big, AboveTheLimitOfTheNearAndCurvePasses)
 {
     // Still above a thousand after the removals.
     TPage_Spec spec{1400, 700, false};
-    Check_Page(21, spec, Pipeline(0.1f, 0.2f, 1, 5));
+    TActivity act;
+    Check_Page(21, spec, Pipeline(0.1f, 0.2f, 1, 5), act);
 }
 
 TEST(Path_Pair_Test, AnswersAsTheTextKeyedRegistry)

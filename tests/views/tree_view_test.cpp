@@ -299,6 +299,7 @@ TEST_F(Tree_View, Clear_Selection_Clears_Every_Group)
 TEST_F(Tree_View, Bitmap_Size_Is_Clamped)
 {
     list.resize(30, 20000);
+    list.Update_Bitmap();
     EXPECT_EQ(list.View_W(), 60);
     EXPECT_EQ(list.View_H(), 10000);
 }

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "app/core_options.h"
+
+#include "app/num_text.h"
+
+void Rotate_Next(TCoreOptions& options)
+{
+    if (options.Has(coLoad_Doc_Rot090)) {
+        options.Exclude(coLoad_Doc_Rot090);
+        options.Include(coLoad_Doc_Rot180);
+    } else if (options.Has(coLoad_Doc_Rot180)) {
+        options.Exclude(coLoad_Doc_Rot180);
+        options.Include(coLoad_Doc_Rot270);
+    } else if (options.Has(coLoad_Doc_Rot270)) {
+        options.Exclude(coLoad_Doc_Rot270);
+    } else {
+        options.Include(coLoad_Doc_Rot090);
+    }
+}
+
+void Clear_Turns(TCoreOptions& options)
+{
+    for (TCoreOption o : {coLoad_Doc_Rot090, coLoad_Doc_Rot180, coLoad_Doc_Rot270, coLoad_Doc_FlipH, coLoad_Doc_FlipV})
+        options.Exclude(o);
+}
+
+TRoute_Style Route_Style_Of(const std::string& text)
+{
+    std::string s = Trim_Text(text);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    if (s == "ROUTE NONE")
+        return rsRoute_None;
+    if (s == "ROUTE TSP")
+        return rsRoute_TSP;
+    if (s == "ROUTE TSPOPT")
+        return rsRoute_TSPOpt;
+    if (s == "ROUTE YMIN")
+        return rsRoute_YMin;
+    return rsRoute_None;
+}
+
+void Store_Form_Core_Values(TPDF_PathCore& core)
+{
+    core.Options = TCoreOptions{coOpti_Route, coOpti_SameObj, coOpti_SmallObj, coOpti_AdjStartPt, coOpti_Line,
+                                coOpti_Curve, coOpti_Angle, coOpti_Near, coRender_Show_iObj};
+    core.Renders = TRenderOptions{roRegMark, roHalfCut, roFullCut};
+    core.Opti_Route_Style = rsRoute_TSP;
+    core.Opti_Route_Level = rlHigh;
+    core.Opti_SmallObj = 2;
+    core.Opti_Line = 0.2f;
+    core.Opti_Curve = 1;
+    core.Opti_Near = 5;
+    core.Save_Num_Format = nfInteger;
+    core.Layer_HalfCut = "KissCut";
+    core.Layer_FlexCut = "FlexCut";
+    core.Warn_Angle = 160;
+    core.Warn_Angle_Len = 5;
+    core.Warn_Near = 2;
+}

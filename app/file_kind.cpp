@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "app/file_kind.h"
+
+#include <array>
+
+namespace {
+
+struct TKind_Text {
+    const char* Text;
+    TOut_Format Kind;
+};
+
+// The order matters: the first text found decides.
+constexpr std::array<TKind_Text, 8> Kind_Texts{{
+    {".PDF", ofPDF},
+    {".AI", ofAI},
+    {".GPGL", ofGPGL},
+    {".DMPL", ofDMPL},
+    {".PLT", ofPLT},
+    {".TSF", ofTSF},
+    {".DST", ofDST},
+    {".MPF", ofMPF},
+}};
+
+// Only ASCII letters matter for the tests above; other bytes (UTF-8 names)
+// stay as they are.
+std::string Upper_Ascii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+}  // namespace
+
+std::string File_Base_Name(const std::string& name)
+{
+    const auto slash = name.find_last_of('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+TOut_Format File_Kind(const std::string& name)
+{
+    const std::string upper = Upper_Ascii(File_Base_Name(name));
+    for (const auto& k : Kind_Texts)
+        if (upper.find(k.Text) != std::string::npos)
+            return k.Kind;
+    return ofNone;
+}
+
+bool Is_Doc_Kind(TOut_Format kind) { return kind == ofPDF || kind == ofAI; }
+
+bool Is_Plot_Kind(TOut_Format kind) { return kind == ofGPGL || kind == ofDMPL || kind == ofPLT || kind == ofTSF; }
+
+std::string Strip_Ext(const std::string& name)
+{
+    const auto dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}

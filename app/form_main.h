@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The main window: owns the conversion core, the path view and the page
+// preview list, and turns its controls into the core's settings. Building
+// the controls, the settings, the core's events and the file handling live
+// in their own sources (form_main_*.cpp).
+#pragma once
+
+#include "core/path_core.h"
+#include "views/tree_objs.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QWidget;
+class TColor_Swatch;
+class TImage_Button;
+class TPDF_PathView;
+class TPDF_TreeView;
+struct TRenderInfo;
+
+class TForm_Main : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm_Main(QWidget* parent = nullptr);
+    ~TForm_Main() override;
+
+    TPDF_PathCore& PathCore() { return *PathCore_; }
+    TPDF_PathView* PathView() const { return PathView_; }
+    TPDF_TreeView* Preview() const { return Preview_; }
+    const std::string& Doc_File() const { return Doc_File_; }
+    const std::string& Plt_File() const { return Plt_File_; }
+    bool First_Show() const { return First_Show_; }
+
+    // Where messages for the user and the dialogs go; tests put recorders
+    // here instead of modal dialogs.
+    std::function<void(const QString& title, const QString& text)> OnMessage;
+    // Runs the colour dialog from colour; true with the choice on OK.
+    std::function<bool(QColor& colour)> OnColorDialog;
+    // Runs the open dialog; the chosen file or an empty text.
+    std::function<QString()> OnOpenDialog;
+    // Opens an address in the user's browser.
+    std::function<void(const QString& url)> OnOpenUrl;
+
+    // Settings (main window and settings).
+    // Copies route style, thresholds and colours from the controls to the
+    // core. False, after telling the user, when a field holds a text that
+    // looks like a number but is none; the core then keeps its thresholds.
+    bool Apply_Settings();
+    void Apply_Language(bool english);
+    static void Set_Caption(QWidget* control, const QString& text);
+    void Log(const std::string& text);
+    void Log_Clear();
+    bool Pick_Color(TColor& colour);
+    void Store_Colors();
+    // The decimal separator of the user's locale, for the number fields.
+    static std::string Decimal_Sep();
+    // The maker's web site, set by the build (VANTREL_WEB_SITE); empty
+    // leaves the menu entry disabled.
+    static QString Web_Site();
+
+    // File handling.
+    void Open_Doc(const std::string& name);
+    bool Open_Plot(const std::string& name);
+    bool Reprocess(bool reset);
+    // Dropped files in drop order.
+    void Drop_Files(const std::vector<std::string>& names);
+
+    // Handlers, public so that shortcuts and tests reach them as a click
+    // would.
+    void Menu_File_OpenClick();
+    void Menu_File_CloseClick();
+    void Btn_FileClick();
+    void Btn_ResetClick();
+    void Btn_RotateClick();
+    void Btn_Flip_HorzClick();
+    void Btn_Flip_VertClick();
+    void CB_HalfCut_NameChange();
+    void CB_FlexCut_NameChange();
+    void CB_Doc_FormatChange();
+    void CB_Opti_Route_StyleChange();
+    void Btn_Obj_DumpClick();
+
+    // The core's events.
+    void PathCoreDebug(TMsg_Code code, const std::string& text);
+    void PathCorePageLayer(TPDF_Page* page);
+    void PathCorePage(TPDF_Page* page);
+    void PathViewRender(TPDF_PathView& sender, TRenderInfo& info);
+    void PreviewSelect(TPageObj& page);
+
+protected:
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Building (form_main_build.cpp).
+    void Build_Window();
+    QWidget* Build_Top_Panel();
+    QWidget* Build_Toolbar();
+    QWidget* Build_Header();
+    QWidget* Build_Body();
+    void Build_Menus();
+    void Build_Status();
+    void Place_Edits();
+    void Wire_Controls();
+    void Wire_Core();
+
+    // Start-up (form_main.cpp).
+    void FormCreate();
+    void FormActivate();
+
+    // Settings handlers (form_main_settings.cpp).
+    void Option_Box(QCheckBox* box, TCoreOption option, bool redraw);
+    void Render_Box(QCheckBox* box, TRenderOption option);
+    void CB_Warn_AngleClick();
+    void Warn_Edit_Change(QLineEdit* edit, float& value);
+    void Toolbar_Toggle(TImage_Button* button, TCoreOption option);
+    void Swatch_DblClick(TColor_Swatch* swatch);
+    void Language_Click(bool english);
+    void Set_Field(QLineEdit* edit, const std::string& text);
+    void Show_Error(const QString& title, const QString& text);
+
+    // Files (form_main_files.cpp).
+    void Load_Failed(const std::string& name);
+
+    std::unique_ptr<TPDF_PathCore> PathCore_;
+    std::string Doc_File_, Plt_File_;
+    bool First_Show_ = true;
+    QColor Color_Dlg_Last_;  // the colour dialog opens on its last choice
+    std::string Pdf_Error_;  // the PDF component's last error during a load
+
+    // Controls under their form names.
+    QWidget* Pnl_Top = nullptr;
+    QSplitter* Split_Horz = nullptr;
+    QWidget* Pnl_Icons = nullptr;
+    QWidget* Pnl_Icons_Right = nullptr;
+    QWidget* Op_Body_Header = nullptr;
+    QWidget* Op_Body = nullptr;
+    QSplitter* Split_Vert = nullptr;
+    QWidget* Op_Body_Main = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    TPDF_PathView* PathView_ = nullptr;
+    TPDF_TreeView* Preview_ = nullptr;
+    QPlainTextEdit* Memo_Debug = nullptr;
+    QStatusBar* SB_Bottom = nullptr;
+    QLabel* SB_Panel0 = nullptr;
+    QLabel* SB_Panel1 = nullptr;
+
+    QLabel *Lbl_Menu_Optimization = nullptr, *Lbl_Menu_Correction = nullptr, *Lbl_Menu_Warning = nullptr,
+           *Lbl_Menu_Layers = nullptr, *Lbl_Menu_Output_Format = nullptr;
+    QCheckBox* CB_Load_Inc_FillObj = nullptr;
+    QComboBox* CB_Opti_Route_Style = nullptr;
+    QCheckBox *CB_Opti_SameObj = nullptr, *CB_Opti_SmallObj = nullptr, *CB_Opti_AdjStartPt = nullptr,
+              *CB_Opti_Line = nullptr, *CB_Opti_Curve = nullptr, *CB_Opti_Near = nullptr;
+    QLabel* Lbl_Opti_SmallObj = nullptr;
+    QLineEdit *Ed_Opti_SmallObj = nullptr, *Ed_Opti_Line = nullptr, *Ed_Opti_Curve = nullptr,
+              *Ed_Opti_Near = nullptr;
+    QCheckBox *CB_Render_Show_Layer_Color = nullptr, *CB_Warn_Opened = nullptr, *CB_Warn_Angle = nullptr,
+              *CB_Warn_Line = nullptr, *CB_Warn_Curve = nullptr, *CB_Warn_Near = nullptr;
+    QLineEdit *Ed_Warn_Angle = nullptr, *Ed_Warn_Angle_Len = nullptr, *Ed_Warn_Near = nullptr;
+    QLabel* Lbl_Angle_Warnning = nullptr;
+    TColor_Swatch *Pnl_Warn_Opened = nullptr, *Pnl_Warn_Angle = nullptr, *Pnl_Warn_Line = nullptr,
+                  *Pnl_Warn_Curve = nullptr, *Pnl_Warn_Near = nullptr, *Pnl_Plt_Overlay = nullptr;
+    QLabel *Lbl_RegMark = nullptr, *Lbl_HalfCut_Name = nullptr, *Lbl_FlexCut_Name = nullptr,
+           *Lbl_Curve_Delta = nullptr, *Lbl_Hint = nullptr;
+    QLineEdit *Ed_RegMark = nullptr, *Ed_Curve_Delta = nullptr;
+    QComboBox *CB_HalfCut_Name = nullptr, *CB_FlexCut_Name = nullptr, *CB_Doc_Format = nullptr,
+              *CB_Plot_Scale = nullptr;
+    QGroupBox* GB_Deprecated = nullptr;
+    QPushButton* Btn_Obj_Dump = nullptr;
+    QCheckBox* CB_Load_PDF_Source = nullptr;
+    QCheckBox *CB_Layer_RegMark = nullptr, *CB_Layer_HalfCut = nullptr, *CB_Layer_FullCut = nullptr,
+              *CB_Layer_GPGL = nullptr;
+
+    TImage_Button *Btn_Reset = nullptr, *Btn_Rotate = nullptr, *Btn_Flip_Horz = nullptr, *Btn_Flip_Vert = nullptr,
+                  *Btn_Show_Start_Point = nullptr, *Btn_Show_Path = nullptr, *Btn_Show_Node = nullptr,
+                  *Btn_File = nullptr, *Btn_HotFolder = nullptr;
+
+    QAction *Menu_File_Open = nullptr, *Menu_File_Close = nullptr, *Menu_File_Exit = nullptr,
+            *Menu_English = nullptr, *Menu_Korean = nullptr, *Menu_Setup = nullptr, *MorcalWebSite1 = nullptr,
+            *Menu_About = nullptr, *Menu_File_Save = nullptr;
+};
