@@ -36,7 +36,6 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), PathCore_(std::ma
     OnMessage = [this](const QString& title, const QString& text) { QMessageBox::warning(this, title, text); };
     OnColorDialog = [this](QColor& colour) {
         QColorDialog dlg(colour, this);
-        dlg.setOption(QColorDialog::DontUseNativeDialog, false);
         if (dlg.exec() != QDialog::Accepted)
             return false;
         colour = dlg.selectedColor();
@@ -116,7 +115,6 @@ QString TForm_Main::Web_Site()
 
 void TForm_Main::Wire_Controls()
 {
-    auto& core = *PathCore_;
     auto option_box = [this](QCheckBox* box, TCoreOption option, bool redraw) {
         connect(box, &QCheckBox::toggled, this, [=, this]() { Option_Box(box, option, redraw); });
     };
@@ -142,10 +140,12 @@ void TForm_Main::Wire_Controls()
     });
     connect(CB_Warn_Angle, &QCheckBox::toggled, this, &TForm_Main::CB_Warn_AngleClick);
 
-    connect(Ed_Warn_Angle, &QLineEdit::textChanged, this, [this, &core]() { Warn_Edit_Change(Ed_Warn_Angle, core.Warn_Angle); });
+    connect(Ed_Warn_Angle, &QLineEdit::textChanged, this,
+            [this]() { Warn_Edit_Change(Ed_Warn_Angle, PathCore_->Warn_Angle); });
     connect(Ed_Warn_Angle_Len, &QLineEdit::textChanged, this,
-            [this, &core]() { Warn_Edit_Change(Ed_Warn_Angle_Len, core.Warn_Angle_Len); });
-    connect(Ed_Warn_Near, &QLineEdit::textChanged, this, [this, &core]() { Warn_Edit_Change(Ed_Warn_Near, core.Warn_Near); });
+            [this]() { Warn_Edit_Change(Ed_Warn_Angle_Len, PathCore_->Warn_Angle_Len); });
+    connect(Ed_Warn_Near, &QLineEdit::textChanged, this,
+            [this]() { Warn_Edit_Change(Ed_Warn_Near, PathCore_->Warn_Near); });
 
     for (TColor_Swatch* s : {Pnl_Warn_Opened, Pnl_Warn_Angle, Pnl_Warn_Line, Pnl_Warn_Curve, Pnl_Warn_Near, Pnl_Plt_Overlay})
         connect(s, &TColor_Swatch::Double_Clicked, this, [this, s]() { Swatch_DblClick(s); });

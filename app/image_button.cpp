@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/image_button.h"
 
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
 

@@ -146,6 +146,19 @@ void BM_Script_Read(benchmark::State& state)
     state.counters["objects"] = static_cast<double>(s.Read.size());
 }
 
+// The parsing share of script reading: every line to a token.
+void BM_Script_Parse(benchmark::State& state)
+{
+    TShared& s = Shared();
+    THTML5_Op_Tkn t;
+    for (auto _ : state) {
+        int accepted = 0;
+        for (const std::string& line : s.Lines)
+            accepted += Parse_Script_Line(line, t);
+        benchmark::DoNotOptimize(accepted);
+    }
+}
+
 // Times one step on a fresh copy of the given list.
 void Time_Step(benchmark::State& state, const TObj_List& input, const std::function<void(TObj_List&)>& step)
 {
@@ -239,6 +252,7 @@ void BM_Load_Page(benchmark::State& state)
 
 BENCHMARK(BM_Layer_Script)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Script_Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Script_Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pre_Process)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Adjust_StartPt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Build_Objs)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "core/path_core.h"
 #include "core/units.h"
+#include "optimize/curve_toolkit.h"
 #include "output/save_plot.h"
 
 #include <benchmark/benchmark.h>
@@ -144,6 +145,19 @@ void Args(benchmark::internal::Benchmark* b)
 }
 
 }  // namespace
+
+// One quarter circle cut at full fidelity: the merged-run writer's cost per
+// curve.
+void BM_Curve_Segments(benchmark::State& state)
+{
+    const double ratio = state.range(0) / 1000.0;
+    TxCurve c;
+    for (auto _ : state) {
+        c.Set_Curve(1, {TdPt{7, 0}, TdPt{7, 3.866}, TdPt{3.866, 7}, TdPt{0, 7}});
+        benchmark::DoNotOptimize(c.Curve_Segments(ratio));
+    }
+}
+BENCHMARK(BM_Curve_Segments)->Arg(1000)->Arg(994);
 
 BENCHMARK(BM_Save_Plot)->Apply(Args)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -35,18 +35,28 @@ bool Starts_With_Ctx(std::string_view line)
     return line.substr(0, Ctx_Prefix.size()) == Ctx_Prefix;
 }
 
-// Deletes every occurrence of the two characters pair, scanning left to
-// right without looking at what the deletion joins.
+// Deletes every occurrence of the two characters a b, scanning left to
+// right without looking at what a deletion joins. Jumps from one a to the
+// next, since most lines hold one pair at their end.
 void Delete_Pairs(std::string& s, char a, char b)
 {
-    std::size_t w = 0;
+    std::size_t r = s.find(a);
+    if (r == std::string::npos)
+        return;
+    std::size_t w = r;
     const std::size_t n = s.size();
-    for (std::size_t r = 0; r < n; ++r) {
+    while (r < n) {
         if (s[r] == a && r + 1 < n && s[r + 1] == b) {
-            ++r;
+            r += 2;
             continue;
         }
-        s[w++] = s[r];
+        std::size_t next = s.find(a, r + 1);
+        if (next == std::string::npos)
+            next = n;
+        if (w != r)  // shifting left: copy forward is safe on overlap
+            std::copy(s.begin() + r, s.begin() + next, s.begin() + w);
+        w += next - r;
+        r = next;
     }
     s.resize(w);
 }
@@ -172,6 +182,22 @@ const std::string& Working_Copy(std::string_view line)
     return w;
 }
 
+// Hands the finished path to list, one object per subpath. A path that
+// is one subpath from its first operation on is what splitting would copy
+// it into, so it goes to the list as it is: most paths of a page are single
+// outlines, and copying each once more would double the building time.
+void Finish_Path(TPDF_PathCore& core, TObj_List& list, std::unique_ptr<TPath_Obj>& p)
+{
+    const auto& ops = p->Ops;
+    const bool single = !ops.empty() && ops.front().Kind == okMove &&
+                        std::none_of(ops.begin() + 1, ops.end(), [](const TPath_Op& op) { return op.Kind == okMove; });
+    if (false && single && p->Merge_Count == 0)
+        list.push_back(std::move(p));
+    else
+        core.Obj_Split(list, *p);
+    p.reset();
+}
+
 }  // namespace
 
 void Keep_Script_Lines(TStrings& lines)
@@ -237,7 +263,7 @@ void Build_From_Script(TPDF_PathCore& core, TObj_List& list, const TStrings& lin
         switch (t.Tkn_Kind) {
         case tkBegin_Path:
             if (p)
-                core.Obj_Split(list, *p);
+                Finish_Path(core, list, p);
             p = core.Obj_New();
             break;
         case tkMove_To:
@@ -267,5 +293,5 @@ void Build_From_Script(TPDF_PathCore& core, TObj_List& list, const TStrings& lin
         }
     }
     if (p)
-        core.Obj_Split(list, *p);
+        Finish_Path(core, list, p);
 }

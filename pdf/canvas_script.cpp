@@ -141,15 +141,30 @@ private:
 
 std::string Canvas_Script_Of_Page(fz_context* ctx, fz_page* page, float dpi, std::string* error)
 {
-    std::string text;
+    // The script is built in a buffer kept from call to call and copied out
+    // once at its final size: growing a fresh string by doubling makes the
+    // allocator hand large blocks back to the system and fault them in again
+    // on every call, which costs more than the writing itself.
+    constexpr std::size_t Keep_Limit = 64u << 20;
+    thread_local std::string scratch;
+    scratch.clear();
     if (!(dpi > 0))
         dpi = 72;
-    TCanvas_Writer writer(text);
+    TCanvas_Writer writer(scratch);
     std::string message;
     Walk_Page_Paths(ctx, page, fz_scale(dpi / 72, dpi / 72), writer, &message);
     if (writer.Failed())
         message = message.empty() ? "out of memory" : "out of memory; " + message;
     if (error)
         *error = message;
+    std::string text;
+    try {
+        text = scratch;
+    } catch (...) {
+        if (error)
+            *error = "out of memory";
+    }
+    if (scratch.capacity() > Keep_Limit)
+        std::string().swap(scratch);
     return text;
 }

@@ -13,14 +13,19 @@
 //   Paint(tpClip_Stroke), no colour.
 // - Text is its glyph outlines: filled text as a filled block, stroked text
 //   as a stroked block, clip text as a clip block (one block per text
-//   object). Invisible text (3 Tr) sends nothing.
+//   object; fill+stroke text is one block with both pairs). Invisible text
+//   (3 Tr) sends nothing. A Type 3 glyph runs its own content: its paths
+//   arrive as blocks of their own, uncoloured (d1) glyphs in the text's
+//   colour, glyphs of clip text as clips.
 // - Images, image masks, shadings, the contents of soft masks and of tiling
 //   pattern cells send nothing (a pattern-filled path arrives as a clip).
 // - Colours are converted to sRGB bytes; coordinates are the device frame:
 //   ctm after the page's own transform (origin top-left of the crop box,
 //   y downward, rotation and form matrices applied).
 // - Only content visible in the document's current optional content state
-//   ("View" usage) is walked; annotations are not walked.
+//   ("View" usage) is painted; annotations are not walked. MuPDF still
+//   applies the clips of hidden content (a form's bounding box, W n), so
+//   clip blocks may come from hidden layers.
 //
 // Example (an SVG-like dump):
 //

@@ -101,6 +101,44 @@ TEST_F(Build_From_Script_Test, BadLinesAreSkippedAndTheRestBuilds)
     EXPECT_EQ(list[0]->Stroke_Color, 0x00FF00u);
 }
 
+// A single outline is not copied through the split; it must come out the
+// same as the split would make it.
+TEST_F(Build_From_Script_Test, SingleOutlineSameAsSplit)
+{
+    const TStrings script{Begin(), Move(1, 2), Line(5, 2), Curve(6, 2, 7, 3, 7, 4), Close(),
+                          Stroke_Style("102030"), Fill_Style("405060"), Fill(), Stroke()};
+    Build(script);
+    ASSERT_EQ(list.size(), 1u);
+
+    auto whole = core.Obj_New();
+    TfPt c{};
+    core.Obj_Move_To(whole.get(), c, c, {1, 2});
+    core.Obj_Line_To(whole.get(), c, c, 0, {5, 2});
+    core.Obj_Curve_To(whole.get(), c, c, {6, 2}, {7, 3}, {7, 4});
+    core.Obj_Close(whole.get(), c, c);
+    core.Obj_Stroke(whole.get(), 0x10, 0x20, 0x30);
+    core.Obj_Fill(whole.get(), 0x40, 0x50, 0x60);
+    core.Obj_Paint(whole.get(), 0);
+    TObj_List split;
+    core.Obj_Split(split, *whole);
+    ASSERT_EQ(split.size(), 1u);
+
+    const TPath_Obj& a = *list[0];
+    const TPath_Obj& b = *split[0];
+    EXPECT_EQ(a.Core, b.Core);
+    EXPECT_EQ(a.Clip, b.Clip);
+    EXPECT_EQ(a.Has_Stroke, b.Has_Stroke);
+    EXPECT_EQ(a.Stroke_Color, b.Stroke_Color);
+    EXPECT_EQ(a.Has_Fill, b.Has_Fill);
+    EXPECT_EQ(a.Fill_Color, b.Fill_Color);
+    EXPECT_EQ(a.Merge_Count, b.Merge_Count);
+    ASSERT_EQ(a.Ops.size(), b.Ops.size());
+    for (std::size_t i = 0; i < a.Ops.size(); ++i) {
+        EXPECT_EQ(a.Ops[i].Kind, b.Ops[i].Kind) << i;
+        EXPECT_EQ(a.Ops[i].Pt, b.Ops[i].Pt) << i;
+    }
+}
+
 TEST_F(Build_From_Script_Test, ScriptWithoutDrawingYieldsNothing)
 {
     Build({});

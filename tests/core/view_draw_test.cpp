@@ -193,8 +193,9 @@ TEST_P(View_Draw_Opened, Open_Object_Number)
             continue;
         }
         colors.push_back(t.Color);
-        if (t.Color == core.Colors.Clr_Opened)
+        if (t.Color == core.Colors.Clr_Opened) {
             EXPECT_EQ(t.Pts[0], (TiPt{7, 5}));
+        }
     }
     EXPECT_EQ(colors, p.colors);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -55,6 +56,41 @@ TEST(TxCurve, FirstPieceCountReachingTheRatioPlusLengthPieces)
     for (int n = 2; n < 7; ++n)
         ASSERT_LT(curve.Curve_Poly_Len(1, n) / curve.Len_S, ratio) << n;
     EXPECT_EQ(curve.Curve_Segments(ratio), 9);
+}
+
+// The specified search, one polyline per count.
+int Plain_Segments(const TxCurve& c, double ratio)
+{
+    double L = c.Mode == 1 ? c.Len_S : c.Len_T;
+    for (int n = 2; n <= 100; ++n)
+        if (c.Curve_Poly_Len(c.Mode, n) / L >= ratio)
+            return static_cast<int>(std::min<long long>(n + std::llround(std::nearbyint(L)) / 20, 100));
+    return 100;
+}
+
+TEST(TxCurve, SegmentSearchMatchesThePlainSearchExactly)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> coord(-200, 200);
+    for (int k = 0; k < 60; ++k) {
+        TdPt4 P;
+        for (auto& p : P)
+            p = {coord(rng), coord(rng)};
+        if (k % 10 == 0)
+            P = Straight(coord(rng) + 250);  // polylines tie with the curve
+        TxCurve c;
+        c.Set_Curve(k % 3 == 0 ? 0 : 1, P);
+        const double L = c.Mode == 1 ? c.Len_S : c.Len_T;
+        // Full fidelity, a common ratio, and ratios exactly at the share of
+        // a count past the cheap ones, and a hair either side of it.
+        std::vector<double> ratios{1.0, 0.993642, 0.5};
+        for (int n : {17, 23, 64, 99}) {
+            double r = c.Curve_Poly_Len(c.Mode, n) / L;
+            ratios.insert(ratios.end(), {r, std::nextafter(r, 0.0), std::nextafter(r, 2.0)});
+        }
+        for (double r : ratios)
+            ASSERT_EQ(c.Curve_Segments(r), Plain_Segments(c, r)) << "curve " << k << " ratio " << r;
+    }
 }
 
 TEST(TxCurve, ArcToTOfSymmetricAndCrowdedCurves)

@@ -145,6 +145,8 @@ struct Miss_Case {
     const char* kind;
 };
 
+void PrintTo(const Miss_Case& c, std::ostream* os) { *os << c.name; }
+
 class Tree_View_Miss : public Tree_View, public ::testing::WithParamInterface<Miss_Case> {};
 
 // Beside a thumbnail, or on it with another button, nothing is selected.

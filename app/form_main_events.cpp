@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The core's events as the main window answers them: messages into the
+// debug pane, the page's layers into the layer lists, the picture of the
+// page into the path view.
+#include "app/form_main.h"
+#include "app/ui_style.h"
+#include "core/page_loader.h"
+#include "output/job_report.h"
+#include "pdf/pdf_layers.h"
+#include "pdf/pdf_page.h"
+#include "views/path_view.h"
+#include "views/qpainter_canvas.h"
+#include "views/tree_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+// The object dump labels its lines in the Korean code page; the pane
+// shows UTF-8.
+std::string Dump_Line_Utf8(std::string line)
+{
+    const std::string& cp949 = Dump_Label_CP949();
+    const std::string utf8 = "복잡도 ";
+    if (cp949 != utf8)
+        for (auto at = line.find(cp949); at != std::string::npos; at = line.find(cp949, at + utf8.size()))
+            line.replace(at, cp949.size(), utf8);
+    return line;
+}
+
+}  // namespace
+
+void TForm_Main::PathCoreDebug(TMsg_Code code, const std::string& text)
+{
+    Log(code == mcDbg ? " " + text : text);
+}
+
+void TForm_Main::PathCorePageLayer(TPDF_Page* page)
+{
+    if (PathCore_->Regs_.empty()) {
+        Ed_RegMark->setText("Not Found( \"blackmark\" )");
+        Set_Colors(Ed_RegMark, Qt::red, Qt::white);
+    } else {
+        Ed_RegMark->setText("blackmark");
+        Set_Colors(Ed_RegMark, Qt_Color(0xFFEDDB), Qt::black);
+    }
+
+    std::vector<std::string> names;
+    if (page && page->Layers())
+        page->Layers()->Visible_Names(names, "");
+    if (names.empty())
+        return;
+    QStringList items;
+    for (const auto& n : names)
+        items << QString::fromStdString(n);
+    CB_HalfCut_Name->clear();
+    CB_HalfCut_Name->addItems(items);
+    CB_HalfCut_Name->setCurrentIndex(0);
+    PathCore_->Layer_HalfCut = names.front();
+
+    CB_FlexCut_Name->clear();
+    if (names.size() < 2) {
+        CB_FlexCut_Name->setEnabled(false);
+        return;
+    }
+    CB_FlexCut_Name->setEnabled(true);
+    CB_FlexCut_Name->addItem("None");
+    CB_FlexCut_Name->addItems(items);
+    // Shows the page's second layer; the core keeps reading Layer_FlexCut
+    // until the user picks an entry.
+    CB_FlexCut_Name->setCurrentIndex(2);
+}
+
+void TForm_Main::PathCorePage(TPDF_Page*)
+{
+    CB_Layer_RegMark->setVisible(!PathCore_->Regs_.empty());
+    CB_Layer_HalfCut->setVisible(true);
+    CB_Layer_FullCut->setVisible(true);
+    CB_Layer_GPGL->setChecked(false);
+}
+
+void TForm_Main::PathViewRender(TPDF_PathView& sender, TRenderInfo& info)
+{
+    TView_Xform xf;
+    sender.Get_Xform(xf);
+    Draw_Core_View(*PathCore_, info.Bitmap, sender.font(), xf);
+}
+
+void TForm_Main::PreviewSelect(TPageObj& page)
+{
+    Load_Page(*PathCore_, page.Page_No, true);
+    PathView_->Redraw(0);
+}
+
+void TForm_Main::Btn_Obj_DumpClick()
+{
+    TStrings lines;
+    const TPDF_PathCore& core = *PathCore_;
+    Dump_Objs(core, core.ObjHs_, lines);
+    Dump_Objs(core, core.ObjFs_, lines);
+    Dump_Objs(core, core.Plts_, lines);
+    for (auto& line : lines)
+        Log(Dump_Line_Utf8(std::move(line)));
+}

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// Files and the main window: opening and dropping documents, plot files
+// laid over the page, reading the document again after a setting changes,
+// closing, and saving in the chosen output format.
+#include "app/core_options.h"
+#include "app/file_kind.h"
+#include "app/form_main.h"
+#include "app/num_text.h"
+#include "app/save_name.h"
+#include "core/page_loader.h"
+#include "output/plot_read.h"
+#include "output/save_plot.h"
+#include "app/color_swatch.h"
+#include "views/path_view.h"
+#include "views/tree_view.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+#include <filesystem>
+
+namespace {
+
+bool File_Exists(const std::string& name)
+{
+    std::error_code ec;
+    return !name.empty() && std::filesystem::is_regular_file(name, ec);
+}
+
+// The wait cursor for as long as a load or a save blocks the window.
+class TBusy_Cursor {
+public:
+    TBusy_Cursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusy_Cursor() { QGuiApplication::restoreOverrideCursor(); }
+    TBusy_Cursor(const TBusy_Cursor&) = delete;
+    TBusy_Cursor& operator=(const TBusy_Cursor&) = delete;
+};
+
+}  // namespace
+
+void TForm_Main::Open_Doc(const std::string& name)
+{
+    if (!File_Exists(name))
+        return;
+    CB_Layer_RegMark->setChecked(true);
+    CB_Layer_HalfCut->setChecked(true);
+    CB_Layer_FullCut->setChecked(true);
+    Pdf_Error_.clear();
+    {
+        TBusy_Cursor busy;
+        Load_Doc(*PathCore_, name, Preview_, true);
+    }
+    if (!Pdf_Error_.empty())
+        Load_Failed(name);
+    PathView_->Set_Page_Size(PathCore_->Page_Size);
+    PathView_->Redraw(0);
+}
+
+void TForm_Main::Load_Failed(const std::string& name)
+{
+    // A page without cut objects is no failure (the pane and the mark field
+    // tell about it); only a file the PDF library could not load is.
+    Show_Error("Cannot open document",
+               QString::fromStdString(name) + "\n\n" + QString::fromStdString(Pdf_Error_));
+}
+
+void TForm_Main::Menu_File_OpenClick()
+{
+    const std::string name = OnOpenDialog ? OnOpenDialog().toStdString() : std::string();
+    if (name.empty() || !Is_Doc_Kind(File_Kind(name)))
+        return;
+    Doc_File_ = name;
+    if (Apply_Settings())
+        Open_Doc(Doc_File_);
+}
+
+void TForm_Main::Drop_Files(const std::vector<std::string>& names)
+{
+    Log_Clear();
+    Doc_File_.clear();
+    Plt_File_.clear();
+    std::string taken;
+    for (const auto& name : names) {
+        const TOut_Format kind = File_Kind(name);
+        if (Is_Plot_Kind(kind))
+            Plt_File_ = name;
+        else if (Is_Doc_Kind(kind))
+            Doc_File_ = name;
+        else
+            continue;
+        taken = name;
+        break;
+    }
+    if (taken.empty())
+        return;
+    Log("FileName : " + File_Base_Name(taken));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!Apply_Settings())
+        return;
+    if (!Doc_File_.empty())
+        Open_Doc(Doc_File_);
+    else
+        Open_Plot(Plt_File_);
+}
+
+bool TForm_Main::Open_Plot(const std::string& name)
+{
+    if (!File_Exists(name))
+        return false;
+    const TPlot_Scale scale = Plot_Scale(CB_Plot_Scale->currentIndex());
+    {
+        TBusy_Cursor busy;
+        Read_Plot_File(*PathCore_, name, scale.Unit, Pnl_Plt_Overlay->Color(), scale.Mode);
+    }
+    PathCore_->Renders.Include(roPlotting);
+    PathView_->Redraw(0);
+    CB_Layer_GPGL->setChecked(true);
+    return true;
+}
+
+bool TForm_Main::Reprocess(bool reset)
+{
+    if (!File_Exists(Doc_File_))
+        return false;
+    if (reset)
+        Clear_Turns(PathCore_->Options);
+    if (!Apply_Settings())
+        return false;
+    // The layer lists, the chosen names and the mark field stay as the user
+    // left them: the page-layer event is off while the page is read again.
+    PathCore_->OnPageLayer = nullptr;
+    Open_Doc(Doc_File_);
+    PathCore_->OnPageLayer = [this](TPDF_Page* page) { PathCorePageLayer(page); };
+    return false;
+}
+
+void TForm_Main::Btn_ResetClick() { Reprocess(true); }
+
+void TForm_Main::Btn_RotateClick()
+{
+    Rotate_Next(PathCore_->Options);
+    Reprocess(false);
+}
+
+void TForm_Main::Btn_Flip_HorzClick()
+{
+    PathCore_->Options.Set(coLoad_Doc_FlipH, !PathCore_->Options.Has(coLoad_Doc_FlipH));
+    Reprocess(false);
+}
+
+void TForm_Main::Btn_Flip_VertClick()
+{
+    PathCore_->Options.Set(coLoad_Doc_FlipV, !PathCore_->Options.Has(coLoad_Doc_FlipV));
+    Reprocess(false);
+}
+
+void TForm_Main::CB_Opti_Route_StyleChange() { Reprocess(false); }
+
+void TForm_Main::CB_HalfCut_NameChange()
+{
+    PathCore_->Layer_HalfCut = Trim_Text(CB_HalfCut_Name->currentText().toStdString());
+    Reprocess(false);
+}
+
+void TForm_Main::CB_FlexCut_NameChange()
+{
+    PathCore_->Layer_FlexCut = Trim_Text(CB_FlexCut_Name->currentText().toStdString());
+    Reprocess(false);
+}
+
+void TForm_Main::CB_Doc_FormatChange()
+{
+    if (CB_Doc_Format->currentText().toUpper().contains("DST"))
+        Ed_Curve_Delta->setText(QString::fromStdString(Num_Text(2, 2.5, Decimal_Sep())));
+}
+
+void TForm_Main::Menu_File_CloseClick()
+{
+    PathCore_->Objs_Clear_All();
+    Preview_->Reset();
+    PathView_->Redraw(0);
+    // Closing goes on even when a field cannot be read; the user was told.
+    Apply_Settings();
+    CB_HalfCut_Name->clear();
+    CB_FlexCut_Name->clear();
+    Doc_File_.clear();
+    Log_Clear();
+}
+
+void TForm_Main::Btn_FileClick()
+{
+    if (Doc_File_.empty())
+        return;
+    const int entry = CB_Doc_Format->currentIndex();
+    const TOut_Preset* preset = Save_Preset(entry);
+    if (!preset)
+        return;
+
+    float param = 0;
+    if (preset->Param != ppZero) {
+        std::string error;
+        if (!Text_Num_Def(Ed_Curve_Delta->text().toStdString(), Save_Param_Default(preset->Param), Decimal_Sep(),
+                          param, &error)) {
+            Show_Error("Invalid number", QString::fromStdString(error));
+            return;
+        }
+    }
+    const std::string layer = Trim_Text(CB_HalfCut_Name->currentText().toStdString());
+    const std::string file = Save_File_Name(entry, Doc_File_, layer, param);
+
+    std::string error;
+    TStrings plan;
+    bool ok = false;
+    {
+        TBusy_Cursor busy;
+        ok = Save_Plot(*PathCore_, preset->Format, file, preset->Curve_Flag, param, preset->Unit, &error, &plan);
+    }
+    // The stitch writer's plan goes to the pane, as its diagnostics.
+    for (const auto& line : plan)
+        Log(line);
+    if (!ok) {
+        Show_Error("Cannot write file", QString::fromStdString(file) + "\n\n" + QString::fromStdString(error));
+        return;
+    }
+    Log("- Plotter Saved :" + file);
+}

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The main window's settings: controls to core, the interface language,
+// the number fields, the option boxes, the toolbar toggles and the colours.
+#include "app/color_swatch.h"
+#include "app/core_options.h"
+#include "app/form_main.h"
+#include "app/image_button.h"
+#include "app/multilang.h"
+#include "app/num_text.h"
+#include "app/ui_style.h"
+#include "views/path_view.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+std::string TForm_Main::Decimal_Sep() { return QLocale().decimalPoint().toStdString(); }
+
+void TForm_Main::Show_Error(const QString& title, const QString& text)
+{
+    if (OnMessage)
+        OnMessage(title, text);
+}
+
+bool TForm_Main::Apply_Settings()
+{
+    TPDF_PathCore& core = *PathCore_;
+    PathView_->Zoom_Reset();
+    PathView_->Zoom_Fit();
+    core.Opti_Route_Style = Route_Style_Of(CB_Opti_Route_Style->currentText().toStdString());
+    core.Opti_Route_Level = rlHigh;
+
+    // All fields are read before any is stored: a field that cannot be read
+    // leaves every threshold as it was.
+    const std::string sep = Decimal_Sep();
+    QLineEdit* const fields[] = {Ed_Opti_SmallObj, Ed_Opti_Line, Ed_Opti_Curve, Ed_Opti_Near,
+                                 Ed_Warn_Near,     Ed_Warn_Angle, Ed_Warn_Angle_Len};
+    float* const values[] = {&core.Opti_SmallObj, &core.Opti_Line,  &core.Opti_Curve,    &core.Opti_Near,
+                             &core.Warn_Near,     &core.Warn_Angle, &core.Warn_Angle_Len};
+    float read[7];
+    for (int i = 0; i < 7; ++i) {
+        std::string error;
+        if (!Text_Num(fields[i]->text().toStdString(), sep, read[i], &error)) {
+            Show_Error("Invalid number", QString::fromStdString(error));
+            return false;
+        }
+    }
+    for (int i = 0; i < 7; ++i)
+        *values[i] = read[i];
+    Store_Colors();
+    return true;
+}
+
+void TForm_Main::Set_Caption(QWidget* control, const QString& text)
+{
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        box->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QPushButton*>(control))
+        button->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(control))
+        group->setTitle(text);
+}
+
+void TForm_Main::Set_Field(QLineEdit* edit, const std::string& text)
+{
+    const QString t = QString::fromStdString(text);
+    if (edit->text() != t)
+        edit->setText(t);
+}
+
+void TForm_Main::Apply_Language(bool english)
+{
+    QFile res(":/MULTILANG");
+    if (res.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = res.readAll();
+        for (const TLang_Line& line : Parse_MultiLang(bytes.toStdString())) {
+            const std::string name = Lang_Control_Name(line.No);
+            if (name.empty())
+                continue;
+            if (auto* control = findChild<QWidget*>(QString::fromStdString(name)))
+                Set_Caption(control, QString::fromStdString(english ? line.English : line.Korean));
+        }
+    }
+    Place_Edits();
+
+    // Resetting the fields runs the change handlers of the fields that
+    // differ, which puts their core values back to the defaults too.
+    const std::string sep = Decimal_Sep();
+    Set_Field(Ed_Opti_SmallObj, Num_Text(1, 0.1, sep));
+    Set_Field(Ed_Opti_Line, Num_Text(1, 0.2, sep));
+    Set_Field(Ed_Opti_Curve, Num_Text(1, 1, sep));
+    Set_Field(Ed_Opti_Near, Num_Text(1, 5, sep));
+    Set_Field(Ed_Warn_Angle, Num_Text(0, 35, sep));
+    Set_Field(Ed_Warn_Angle_Len, Num_Text(1, 5, sep));
+    Set_Field(Ed_Warn_Near, Num_Text(1, 2, sep));
+    Set_Field(Ed_Curve_Delta, Num_Text(2, 0.01, sep));
+}
+
+void TForm_Main::Language_Click(bool english)
+{
+    Menu_English->setChecked(english);
+    Menu_Korean->setChecked(!english);
+    Apply_Language(english);
+}
+
+void TForm_Main::Log(const std::string& text)
+{
+    Memo_Debug->appendPlainText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+void TForm_Main::Log_Clear() { Memo_Debug->clear(); }
+
+bool TForm_Main::Pick_Color(TColor& colour)
+{
+    // The dialog opens on its own last choice, as the platform's does, not
+    // on the swatch's colour.
+    QColor c = Color_Dlg_Last_.isValid() ? Color_Dlg_Last_ : QColor(Qt::black);
+    if (!OnColorDialog || !OnColorDialog(c))
+        return false;
+    Color_Dlg_Last_ = c;
+    colour = To_TColor(c);
+    return true;
+}
+
+void TForm_Main::Store_Colors()
+{
+    TCore_Colors& c = PathCore_->Colors;
+    c.Clr_Opened = Pnl_Warn_Opened->Color();
+    c.Clr_Angle = Pnl_Warn_Angle->Color();
+    c.Clr_Line = Pnl_Warn_Line->Color();
+    c.Clr_Curve = Pnl_Warn_Curve->Color();
+    c.Clr_Near = Pnl_Warn_Near->Color();
+    c.Clr_Plot = Pnl_Plt_Overlay->Color();
+}
+
+void TForm_Main::Swatch_DblClick(TColor_Swatch* swatch)
+{
+    TColor colour = swatch->Color();
+    Pick_Color(colour);
+    swatch->Set_Color(colour);
+    Store_Colors();
+    PathView_->Redraw(0);
+}
+
+void TForm_Main::Option_Box(QCheckBox* box, TCoreOption option, bool redraw)
+{
+    PathCore_->Options.Set(option, box->isChecked());
+    if (redraw)
+        PathView_->Redraw(0);
+}
+
+void TForm_Main::Render_Box(QCheckBox* box, TRenderOption option)
+{
+    PathCore_->Renders.Set(option, box->isChecked());
+    PathView_->Redraw(0);
+}
+
+void TForm_Main::CB_Warn_AngleClick()
+{
+    // The angle is read with the plain conversion ("." only); a text it
+    // cannot read leaves the option and the box as they were.
+    float angle = 0;
+    std::string error;
+    if (!Str_To_Float(Ed_Warn_Angle->text().toStdString(), angle, &error)) {
+        const QSignalBlocker quiet(CB_Warn_Angle);
+        CB_Warn_Angle->setChecked(!CB_Warn_Angle->isChecked());
+        Show_Error("Invalid number", QString::fromStdString(error));
+        return;
+    }
+    PathCore_->Warn_Angle = angle;
+    PathCore_->Options.Set(coRender_Warn_Angle, CB_Warn_Angle->isChecked());
+    PathView_->Redraw(0);
+}
+
+void TForm_Main::Warn_Edit_Change(QLineEdit* edit, float& value)
+{
+    const std::string sep = Decimal_Sep();
+    const std::string text = edit->text().toStdString();
+    if (!Is_Num_Text(text, sep))
+        return;
+    float v = 0;
+    std::string error;
+    if (!Text_Num_Def(text, value, sep, v, &error)) {
+        Show_Error("Invalid number", QString::fromStdString(error));
+        return;
+    }
+    value = v;
+    PathView_->Redraw(0);
+}
+
+void TForm_Main::Toolbar_Toggle(TImage_Button* button, TCoreOption option)
+{
+    PathCore_->Options.Set(option, button->Pressed());
+    PathView_->Redraw(0);
+}

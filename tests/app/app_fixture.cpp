@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "app_fixture.h"
+
+#include <QPlainTextEdit>
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace app_test {
+
+TTemp_Dir::TTemp_Dir()
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vantrel_app_XXXXXX").string();
+    if (::mkdtemp(tmpl.data()))
+        Path_ = tmpl;
+}
+
+TTemp_Dir::~TTemp_Dir()
+{
+    std::error_code ec;
+    if (!Path_.empty())
+        std::filesystem::remove_all(Path_, ec);
+}
+
+bool Make_Doc(const std::string& path, const std::vector<std::string>& layers)
+{
+    TPDF_Fixture pdf;
+    TFix_Page& page = pdf.Add_Page(400, 300);
+    TFix_Content c;
+    float x = 60;
+    for (const auto& name : layers) {
+        const int n = pdf.Add_Layer(name);
+        c.Layer(n);
+        if (name == "blackmark") {
+            c.Fill_Rgb(0, 0, 0);
+            for (auto [mx, my] : {std::pair{10.f, 10.f}, {380.f, 10.f}, {10.f, 280.f}, {380.f, 280.f}})
+                c.Rect(mx, my, 10, 10).Fill();
+        } else {
+            c.Stroke_Rgb(1, 0, 0).Rect(x, 80, 60, 40).Stroke();
+            c.Stroke_Rgb(1, 0, 0).Rect(x + 10, 150, 40, 40).Stroke();
+            x += 90;
+        }
+        c.End();
+    }
+    page.Contents.push_back(c.Str());
+    return pdf.Save(path);
+}
+
+bool Write_Text(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return bool(out);
+}
+
+bool Make_Plot(const std::string& path)
+{
+    return Write_Text(path, "IN;\nSP1;\nPU400,400;\nPD4000,400;\nPD4000,4000;\nPU400,4000;\nPD400,6000;\nPU0,0;\n");
+}
+
+void Form_Main_Test::SetUp()
+{
+    ASSERT_FALSE(Dir.Path().empty());
+    Form = std::make_unique<TForm_Main>();
+    Form->OnMessage = [this](const QString& title, const QString& text) { Messages.push_back({title, text}); };
+    Form->OnColorDialog = [](QColor&) { return false; };
+    Form->OnOpenDialog = []() { return QString(); };
+    Form->OnOpenUrl = [](const QString&) {};
+}
+
+void Form_Main_Test::TearDown() { Form.reset(); }
+
+QString Form_Main_Test::Memo_Text() const { return Child<QPlainTextEdit>("Memo_Debug")->toPlainText(); }
+
+}  // namespace app_test

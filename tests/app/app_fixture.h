@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// Shared pieces of the main window tests: a temporary folder, documents
+// with chosen layers, and a window whose dialogs are recorders.
+#pragma once
+
+#include "app/form_main.h"
+#include "support/pdf_fixture.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace app_test {
+
+class TTemp_Dir {
+public:
+    TTemp_Dir();
+    ~TTemp_Dir();
+    TTemp_Dir(const TTemp_Dir&) = delete;
+    TTemp_Dir& operator=(const TTemp_Dir&) = delete;
+    std::string File(const std::string& name) const { return (std::filesystem::path(Path_) / name).string(); }
+    const std::string& Path() const { return Path_; }
+
+private:
+    std::string Path_;
+};
+
+// A one-page document: each named layer holds a stroked box; "blackmark"
+// holds four filled registration marks instead.
+bool Make_Doc(const std::string& path, const std::vector<std::string>& layers);
+
+// A small HP-GL plot file of two strokes.
+bool Make_Plot(const std::string& path);
+
+bool Write_Text(const std::string& path, const std::string& text);
+
+struct TMessage {
+    QString Title, Text;
+};
+
+// A window as the user gets it, with messages recorded instead of shown.
+class Form_Main_Test : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    template <typename T>
+    T* Child(const char* name) const
+    {
+        T* w = Form->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    TPDF_PathCore& Core() { return Form->PathCore(); }
+    QString Memo_Text() const;
+
+    std::unique_ptr<TForm_Main> Form;
+    std::vector<TMessage> Messages;
+    TTemp_Dir Dir;
+};
+
+}  // namespace app_test

@@ -1,0 +1,257 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The main window and files: opening and dropping, the layer lists a page
+// fills, plot overlays, saving, turning and reading the page again.
+#include "app/color_swatch.h"
+#include "app_fixture.h"
+#include "pdf/pdf_doc.h"
+#include "views/path_view.h"
+#include "views/tree_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPalette>
+
+#include <filesystem>
+
+namespace app_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+QStringList Items(QComboBox* list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
+TEST_F(Form_Main_Test, page_with_one_layer)
+{
+    const std::string doc = Dir.File("one.pdf");
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut"}));
+    Form->Drop_Files({doc});
+    EXPECT_EQ(Form->Doc_File(), doc);
+    auto* half = Child<QComboBox>("CB_HalfCut_Name");
+    auto* flex = Child<QComboBox>("CB_FlexCut_Name");
+    EXPECT_EQ(Items(half), QStringList{"KissCut"});
+    EXPECT_EQ(Core().Layer_HalfCut, "KissCut");
+    EXPECT_FALSE(flex->isEnabled());
+    EXPECT_EQ(flex->count(), 0);
+    EXPECT_EQ(flex->currentText(), "");
+    EXPECT_FALSE(Core().ObjHs_.empty());
+
+    // No marks: the red "Not Found" text.
+    auto* reg = Child<QLineEdit>("Ed_RegMark");
+    EXPECT_EQ(reg->text(), "Not Found( \"blackmark\" )");
+    EXPECT_EQ(reg->palette().color(QPalette::Base), QColor(Qt::red));
+    EXPECT_EQ(reg->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_TRUE(Child<QCheckBox>("CB_Layer_RegMark")->isHidden());
+    EXPECT_TRUE(Memo_Text().startsWith("FileName : one.pdf"));
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(Form_Main_Test, page_with_three_layers)
+{
+    const std::string doc = Dir.File("three.pdf");
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut", "Contour", "blackmark"}));
+    Form->Drop_Files({doc});
+    auto* half = Child<QComboBox>("CB_HalfCut_Name");
+    auto* flex = Child<QComboBox>("CB_FlexCut_Name");
+    const QStringList names{"KissCut", "Contour", "blackmark"};
+    EXPECT_EQ(Items(half), names);
+    EXPECT_EQ(half->currentIndex(), 0);
+    EXPECT_TRUE(flex->isEnabled());
+    EXPECT_EQ(Items(flex), QStringList{"None"} + names);
+    EXPECT_EQ(flex->currentText(), "Contour");
+    // Listing does not choose the full-cut layer.
+    EXPECT_EQ(Core().Layer_FlexCut, "FlexCut");
+
+    auto* reg = Child<QLineEdit>("Ed_RegMark");
+    EXPECT_EQ(reg->text(), "blackmark");
+    EXPECT_EQ(reg->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_FALSE(Core().Regs_.empty());
+    EXPECT_FALSE(Child<QCheckBox>("CB_Layer_RegMark")->isHidden());
+
+    // A reprocess after the user picks a half-cut layer keeps the choice and
+    // the lists.
+    half->setCurrentIndex(1);
+    Form->CB_HalfCut_NameChange();
+    EXPECT_EQ(Core().Layer_HalfCut, "Contour");
+    EXPECT_EQ(Items(half), names);
+    EXPECT_EQ(half->currentIndex(), 1);
+    EXPECT_EQ(flex->currentText(), "Contour");
+    EXPECT_FALSE(Core().ObjHs_.empty());
+
+    flex->setCurrentIndex(1);
+    Form->CB_FlexCut_NameChange();
+    EXPECT_EQ(Core().Layer_FlexCut, "KissCut");
+    EXPECT_EQ(Items(flex), QStringList{"None"} + names);
+}
+
+TEST_F(Form_Main_Test, drop_takes_the_first_known_file)
+{
+    const std::string a = Dir.File("a.txt"), b = Dir.File("b.plt"), c = Dir.File("c.pdf");
+    ASSERT_TRUE(Write_Text(a, "text"));
+    ASSERT_TRUE(Make_Plot(b));
+    ASSERT_TRUE(Make_Doc(c, {"KissCut"}));
+    Form->Drop_Files({a, b, c});
+    EXPECT_EQ(Form->Plt_File(), b);
+    EXPECT_TRUE(Form->Doc_File().empty());
+    EXPECT_NE(Core().Doc()->FileName, c);  // c.pdf is not opened
+    EXPECT_FALSE(Core().Plts_.empty());
+    EXPECT_TRUE(Core().Renders.Has(roPlotting));
+    EXPECT_TRUE(Child<QCheckBox>("CB_Layer_GPGL")->isChecked());
+    EXPECT_TRUE(Memo_Text().startsWith("FileName : b.plt"));
+}
+
+TEST_F(Form_Main_Test, drop_of_unknown_files_only_clears)
+{
+    const std::string doc = Dir.File("card.pdf");
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut"}));
+    Form->Drop_Files({doc});
+    ASSERT_EQ(Form->Doc_File(), doc);
+    const std::string dst = Dir.File("s.dst"), txt = Dir.File("a.txt");
+    ASSERT_TRUE(Write_Text(dst, "x"));
+    ASSERT_TRUE(Write_Text(txt, "x"));
+    Form->Drop_Files({txt, dst});
+    EXPECT_TRUE(Form->Doc_File().empty());
+    EXPECT_EQ(Memo_Text(), "");
+    EXPECT_FALSE(Core().ObjHs_.empty());  // the page stays on screen
+}
+
+TEST_F(Form_Main_Test, save_names_of_the_presets)
+{
+    const std::string doc = Dir.File("card.pdf");
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut", "blackmark"}));
+    Form->Drop_Files({doc});
+    ASSERT_EQ(Form->Doc_File(), doc);
+    auto* format = Child<QComboBox>("CB_Doc_Format");
+    auto* delta = Child<QLineEdit>("Ed_Curve_Delta");
+
+    ASSERT_EQ(format->currentIndex(), 4);
+    Form->Btn_FileClick();
+    EXPECT_TRUE(fs::exists(Dir.File("card_plot.plt")));
+    EXPECT_TRUE(Memo_Text().endsWith(QString::fromStdString("- Plotter Saved :" + Dir.File("card_plot.plt"))));
+
+    // The stitch entry puts 2.50 into the field; another entry keeps it.
+    format->setCurrentIndex(6);
+    Form->CB_Doc_FormatChange();
+    EXPECT_EQ(delta->text(), "2.50");
+    ASSERT_EQ(Child<QComboBox>("CB_HalfCut_Name")->currentText(), "KissCut");
+    Form->Btn_FileClick();
+    EXPECT_TRUE(fs::exists(Dir.File("card_KissCut_2.5mm.dst")));
+    format->setCurrentIndex(2);
+    Form->CB_Doc_FormatChange();
+    EXPECT_EQ(delta->text(), "2.50");
+
+    // A word in the field: the preset's default parameter, still saved.
+    delta->setText("fine");
+    Form->Btn_FileClick();
+    EXPECT_TRUE(fs::exists(Dir.File("card_plot.dmpl")));
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(Form_Main_Test, plot_drop_disables_saving)
+{
+    const std::string doc = Dir.File("card.pdf"), plot = Dir.File("b.plt");
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut"}));
+    ASSERT_TRUE(Make_Plot(plot));
+    Form->Drop_Files({doc});
+    Form->Drop_Files({plot});
+    Form->Btn_FileClick();
+    EXPECT_FALSE(fs::exists(Dir.File("card_plot.plt")));
+    // Reprocessing has nothing to read either.
+    const TCoreOptions before = Core().Options;
+    Form->Btn_RotateClick();
+    EXPECT_FALSE(Core().Plts_.empty());  // a reload would have cleared the overlay
+    EXPECT_NE(Core().Options, before);
+}
+
+TEST_F(Form_Main_Test, failed_save_is_shown_and_keeps_nothing_half_written)
+{
+    const std::string doc = Dir.File("card.pdf");
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut"}));
+    Form->Drop_Files({doc});
+    // The target cannot be replaced: a folder stands in its place.
+    fs::create_directory(Dir.File("card_plot.plt"));
+    Form->Btn_FileClick();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Title, "Cannot write file");
+    EXPECT_TRUE(Messages[0].Text.contains(QString::fromStdString(Dir.File("card_plot.plt"))));
+    EXPECT_FALSE(Memo_Text().contains("- Plotter Saved :"));
+    EXPECT_TRUE(fs::is_directory(Dir.File("card_plot.plt")));
+}
+
+TEST_F(Form_Main_Test, document_that_cannot_be_loaded_is_shown)
+{
+    const std::string bad = Dir.File("broken.pdf");
+    ASSERT_TRUE(Write_Text(bad, "this is no PDF"));
+    Form->Drop_Files({bad});
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Title, "Cannot open document");
+    EXPECT_TRUE(Messages[0].Text.contains("broken.pdf"));
+
+    // A missing file is no error: nothing happens.
+    Messages.clear();
+    Form->Open_Doc(Dir.File("missing.pdf"));
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(Form_Main_Test, turns_and_reset)
+{
+    const std::string doc = Dir.File("card.pdf");
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut"}));
+    Form->Drop_Files({doc});
+    const TCoreOptions start = Core().Options;
+    const TfPt size = Core().Page_Size;
+    Form->Btn_RotateClick();
+    EXPECT_TRUE(Core().Options.Has(coLoad_Doc_Rot090));
+    EXPECT_FLOAT_EQ(Core().Page_Size.X, size.Y);
+    for (int i = 0; i < 3; ++i)
+        Form->Btn_RotateClick();
+    EXPECT_EQ(Core().Options, start);
+    EXPECT_FLOAT_EQ(Core().Page_Size.X, size.X);
+
+    Form->Btn_RotateClick();
+    Form->Btn_Flip_HorzClick();
+    Form->Btn_Flip_VertClick();
+    EXPECT_TRUE(Core().Options.Has(coLoad_Doc_FlipH) && Core().Options.Has(coLoad_Doc_FlipV));
+    Form->Btn_ResetClick();
+    EXPECT_EQ(Core().Options, start);
+}
+
+TEST_F(Form_Main_Test, close_forgets_the_document)
+{
+    const std::string doc = Dir.File("card.pdf");
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut", "Contour"}));
+    Form->Drop_Files({doc});
+    Form->Menu_File_CloseClick();
+    EXPECT_TRUE(Form->Doc_File().empty());
+    EXPECT_TRUE(Core().ObjHs_.empty() && Core().ObjFs_.empty() && Core().Regs_.empty());
+    EXPECT_EQ(Child<QComboBox>("CB_HalfCut_Name")->count(), 0);
+    EXPECT_EQ(Child<QComboBox>("CB_FlexCut_Name")->count(), 0);
+    EXPECT_EQ(Memo_Text(), "");
+    Form->Btn_FileClick();
+    EXPECT_FALSE(fs::exists(Dir.File("card_plot.plt")));
+}
+
+TEST_F(Form_Main_Test, open_menu_takes_documents_only)
+{
+    const std::string doc = Dir.File("card.pdf"), plot = Dir.File("b.plt");
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut"}));
+    ASSERT_TRUE(Make_Plot(plot));
+    Form->OnOpenDialog = [&plot]() { return QString::fromStdString(plot); };
+    Form->Menu_File_OpenClick();
+    EXPECT_TRUE(Form->Doc_File().empty());
+    EXPECT_TRUE(Core().Plts_.empty());
+    Form->OnOpenDialog = [&doc]() { return QString::fromStdString(doc); };
+    Form->Menu_File_OpenClick();
+    EXPECT_EQ(Form->Doc_File(), doc);
+    EXPECT_EQ(Core().Doc()->FileName, doc);
+    EXPECT_FALSE(Core().ObjHs_.empty());
+}
+
+}  // namespace
+}  // namespace app_test
