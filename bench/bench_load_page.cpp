@@ -131,19 +131,19 @@ void BM_Layer_Script(benchmark::State& state)
 void BM_Script_Read(benchmark::State& state)
 {
     TShared& s = Shared();
+    // Copies are made and freed outside the timing: only reading counts.
+    TStrings lines;
+    TObj_List list;
     for (auto _ : state) {
         state.PauseTiming();
-        TStrings lines = s.Lines;
-        TObj_List list;
+        lines = s.Lines;
+        list.clear();
         state.ResumeTiming();
         Keep_Script_Lines(lines);
         Build_From_Script(s.Core, list, lines);
         benchmark::DoNotOptimize(list.data());
-        state.PauseTiming();
-        list.clear();
-        state.ResumeTiming();
     }
-    state.counters["objects"] = static_cast<double>(s.Read.size());
+    state.counters["objects"] = static_cast<double>(list.size());
 }
 
 // The parsing share of script reading: every line to a token.
@@ -164,14 +164,12 @@ void Time_Step(benchmark::State& state, const TObj_List& input, const std::funct
 {
     TShared& s = Shared();
     s.Core.OnDebug = nullptr;
+    TObj_List list;
     for (auto _ : state) {
         state.PauseTiming();
-        TObj_List list = TShared::Copy(input);
+        list = TShared::Copy(input);
         state.ResumeTiming();
         step(list);
-        state.PauseTiming();
-        list.clear();
-        state.ResumeTiming();
     }
 }
 

@@ -9,6 +9,7 @@
 //   under 1 s and 100 000 under 15 s.
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "core/units.h"
+#include "route/nearest_chain.h"
 #include "route/route_driver.h"
 #include "route/route_nearest.h"
 #include "route/router_tsp.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -91,6 +93,24 @@ void BM_TSP_Optimize(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TSP_Optimize)->Args({500, rlHigh})->Args({1000, rlLow})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The chain alone, on bare points.
+void BM_Nearest_Chain(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<TfPt> pts = Random_Pts(n, 2);
+    const float bound = 100 * std::hypot(kPage_W, kPage_H);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Nearest_Chain(pts, bound));
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_Nearest_Chain)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 
 template <bool Lattice>
 void BM_Route_Nearest(benchmark::State& state)

@@ -191,7 +191,7 @@ void Finish_Path(TPDF_PathCore& core, TObj_List& list, std::unique_ptr<TPath_Obj
     const auto& ops = p->Ops;
     const bool single = !ops.empty() && ops.front().Kind == okMove &&
                         std::none_of(ops.begin() + 1, ops.end(), [](const TPath_Op& op) { return op.Kind == okMove; });
-    if (false && single && p->Merge_Count == 0)
+    if (single && p->Merge_Count == 0)
         list.push_back(std::move(p));
     else
         core.Obj_Split(list, *p);

@@ -25,17 +25,6 @@ void Normalize_Table(std::array<double, 101>& table, double total)
 
 }  // namespace
 
-TdPt Bezier_Point(const TdPt4& P, double t)
-{
-    double u = 1 - t;
-    double w0 = u * (u * u);
-    double w1 = u * (u * 3 * t);
-    double w2 = u * (t * 3 * t);
-    double w3 = t * (t * t);
-    return {w0 * P[0].X + w1 * P[1].X + w2 * P[2].X + w3 * P[3].X,
-            w0 * P[0].Y + w1 * P[1].Y + w2 * P[2].Y + w3 * P[3].Y};
-}
-
 void TxCurve::Set_Curve(std::uint8_t mode, const TdPt4& points)
 {
     Mode = mode;
@@ -191,8 +180,8 @@ int TxCurve::Curve_Segments(double ratio) const
         pts[k] = Bezier_Point(P, t);
     }
     // Four counts at a time: their sums are independent, so they overlap in
-    // the processor instead of waiting on each other; each is still summed
-    // in its own order.
+    // the processor instead of waiting on each other; each count is still
+    // summed in its own order.
     auto Chord = [&](const std::array<std::uint16_t, 101>& id, int i) { return Dist(pts[id[i - 1]], pts[id[i]]); };
     for (int n0 = Direct_Counts + 1; n0 <= 100; n0 += 4) {
         const auto& a = F.Id[n0];

@@ -13,8 +13,18 @@
 using TdPt4 = std::array<TdPt, 4>;
 
 // The cubic Bezier of P at t, each of the four weights rounded to double
-// before use, so every caller gets the same points bit for bit.
-TdPt Bezier_Point(const TdPt4& P, double t);
+// before use, so every caller gets the same points bit for bit. Inline: the
+// arc-length walk evaluates thousands of points per curve.
+inline TdPt Bezier_Point(const TdPt4& P, double t)
+{
+    double u = 1 - t;
+    double w0 = u * (u * u);
+    double w1 = u * (u * 3 * t);
+    double w2 = u * (t * 3 * t);
+    double w3 = t * (t * t);
+    return {w0 * P[0].X + w1 * P[1].X + w2 * P[2].X + w3 * P[3].X,
+            w0 * P[0].Y + w1 * P[1].Y + w2 * P[2].Y + w3 * P[3].Y};
+}
 
 class TxCurve {
 public:

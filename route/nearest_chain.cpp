@@ -15,8 +15,11 @@ constexpr int kLeaf_Size = 8;
 bool Is_Finite(TfPt p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
 // A k-d tree over the distinct points, each point standing for the group of
-// items (list positions) that start there. Nodes count their groups that
-// still hold remaining items, so exhausted regions are skipped.
+// items (list positions) that start there. Groups are numbered in tree
+// order so that a leaf scans adjacent memory. Every node keeps the count and
+// the box of its groups that still hold remaining items: exhausted regions
+// are skipped, and late in the chain, when few points remain, the boxes
+// shrink around them instead of pointing the search at emptied space.
 class TChain_Index {
 public:
     TChain_Index(const std::vector<TfPt>& pts, std::vector<int>& pos_of)
@@ -24,14 +27,14 @@ public:
     {
         Make_Groups();
         if (!Group_Pt_.empty()) {
-            Slots_.resize(Group_Pt_.size());
-            for (std::size_t g = 0; g < Slots_.size(); ++g)
-                Slots_[g] = static_cast<int>(g);
-            Leaf_Of_.assign(Group_Pt_.size(), -1);
+            std::vector<int> slots(Group_Pt_.size());
+            for (int g = 0; g < static_cast<int>(slots.size()); ++g)
+                slots[g] = g;
             Nodes_.reserve(2 * Group_Pt_.size() / kLeaf_Size + 2);
-            Build(0, static_cast<int>(Slots_.size()), -1);
-            for (std::size_t g = 0; g < Group_Pt_.size(); ++g)
-                Count_Up(static_cast<int>(g), +1);
+            Build(slots, 0, static_cast<int>(slots.size()), -1);
+            Renumber(slots);
+            for (TNode& nd : Nodes_)
+                nd.Alive = nd.Hi - nd.Lo;
         }
     }
 
@@ -41,14 +44,14 @@ public:
         Alive_[item] = 0;
         int g = Group_Of_[item];
         if (g >= 0 && --Group_Live_[g] == 0)
-            Count_Up(g, -1);
+            Group_Gone(g);
     }
 
     // The item now stands at a new position.
     void Moved(int item)
     {
         int g = Group_Of_[item];
-        if (g < 0)
+        if (g < 0 || Group_Single_[g] >= 0)
             return;
         auto& heap = Group_Heap_[g];
         heap.push_back({Pos_Of_[item], item});
@@ -64,7 +67,7 @@ public:
         Best_D_ = bound;
         Best_Pos_ = -1;
         Stack_.clear();
-        Stack_.push_back({0, 0.0});
+        Stack_.push_back({0, Box_Dist(Nodes_[0], p)});
         while (!Stack_.empty()) {
             auto [node, lb] = Stack_.back();
             Stack_.pop_back();
@@ -91,21 +94,22 @@ public:
 
 private:
     struct TNode {
-        float Min_X, Min_Y, Max_X, Max_Y;
-        int Lo, Hi;
+        float Min_X = 0, Min_Y = 0, Max_X = 0, Max_Y = 0;
+        int Lo = 0, Hi = 0;
         int Left = -1, Right = -1, Parent = -1;
         int Alive = 0;
     };
 
     // Items with the same point are one group: any query finds them at the
-    // same distance, and the lowest position among them wins.
+    // same distance, and the lowest position among them wins. Most points
+    // have no twin; their group is its single item, without a heap.
     void Make_Groups()
     {
         std::vector<int> items;
         items.reserve(Pts_.size());
-        for (std::size_t i = 0; i < Pts_.size(); ++i)
+        for (int i = 0; i < static_cast<int>(Pts_.size()); ++i)
             if (Is_Finite(Pts_[i]))
-                items.push_back(static_cast<int>(i));
+                items.push_back(i);
         auto by_xy = [&](int a, int b) {
             TfPt pa = Pts_[a], pb = Pts_[b];
             return pa.X < pb.X || (pa.X == pb.X && pa.Y < pb.Y);
@@ -115,19 +119,25 @@ private:
             TfPt p = Pts_[items[k]];
             if (k == 0 || !(Group_Pt_.back() == p)) {
                 Group_Pt_.push_back(p);
-                Group_Heap_.emplace_back();
                 Group_Live_.push_back(0);
             }
-            int g = static_cast<int>(Group_Pt_.size()) - 1;
-            Group_Of_[items[k]] = g;
+            Group_Of_[items[k]] = static_cast<int>(Group_Pt_.size()) - 1;
             ++Group_Live_.back();
-            Group_Heap_.back().push_back({Pos_Of_[items[k]], items[k]});
+        }
+        Group_Single_.assign(Group_Pt_.size(), -1);
+        Group_Heap_.resize(Group_Pt_.size());
+        for (int item : items) {
+            int g = Group_Of_[item];
+            if (Group_Live_[g] == 1)
+                Group_Single_[g] = item;
+            else
+                Group_Heap_[g].push_back({Pos_Of_[item], item});
         }
         for (auto& heap : Group_Heap_)
             std::make_heap(heap.begin(), heap.end(), std::greater<>());
     }
 
-    int Build(int lo, int hi, int parent)
+    int Build(std::vector<int>& slots, int lo, int hi, int parent)
     {
         int id = static_cast<int>(Nodes_.size());
         Nodes_.push_back({});
@@ -135,44 +145,104 @@ private:
         nd.Lo = lo;
         nd.Hi = hi;
         nd.Parent = parent;
-        TfPt first = Group_Pt_[Slots_[lo]];
-        nd.Min_X = nd.Max_X = first.X;
-        nd.Min_Y = nd.Max_Y = first.Y;
-        for (int s = lo + 1; s < hi; ++s) {
-            TfPt q = Group_Pt_[Slots_[s]];
-            nd.Min_X = std::min(nd.Min_X, q.X);
-            nd.Max_X = std::max(nd.Max_X, q.X);
-            nd.Min_Y = std::min(nd.Min_Y, q.Y);
-            nd.Max_Y = std::max(nd.Max_Y, q.Y);
-        }
-        if (hi - lo <= kLeaf_Size) {
-            for (int s = lo; s < hi; ++s)
-                Leaf_Of_[Slots_[s]] = id;
-        } else {
+        Set_Box(nd, slots, lo, hi);
+        if (hi - lo > kLeaf_Size) {
             bool by_x = double(nd.Max_X) - nd.Min_X >= double(nd.Max_Y) - nd.Min_Y;
             int mid = lo + (hi - lo) / 2;
-            std::nth_element(Slots_.begin() + lo, Slots_.begin() + mid, Slots_.begin() + hi, [&](int a, int b) {
-                TfPt pa = Group_Pt_[a], pb = Group_Pt_[b];
-                return by_x ? pa.X < pb.X : pa.Y < pb.Y;
+            std::nth_element(slots.begin() + lo, slots.begin() + mid, slots.begin() + hi, [&](int a, int b) {
+                return by_x ? Group_Pt_[a].X < Group_Pt_[b].X : Group_Pt_[a].Y < Group_Pt_[b].Y;
             });
-            nd.Left = Build(lo, mid, id);
-            nd.Right = Build(mid, hi, id);
+            nd.Left = Build(slots, lo, mid, id);
+            nd.Right = Build(slots, mid, hi, id);
         }
         Nodes_[id] = nd;
         return id;
     }
 
-    void Count_Up(int g, int delta)
+    void Set_Box(TNode& nd, const std::vector<int>& slots, int lo, int hi) const
     {
-        for (int node = Leaf_Of_[g]; node >= 0;
-             node = Nodes_[node].Parent)
-            Nodes_[node].Alive += delta;
+        TfPt first = Group_Pt_[slots[lo]];
+        nd.Min_X = nd.Max_X = first.X;
+        nd.Min_Y = nd.Max_Y = first.Y;
+        for (int s = lo + 1; s < hi; ++s) {
+            TfPt q = Group_Pt_[slots[s]];
+            nd.Min_X = std::min(nd.Min_X, q.X);
+            nd.Max_X = std::max(nd.Max_X, q.X);
+            nd.Min_Y = std::min(nd.Min_Y, q.Y);
+            nd.Max_Y = std::max(nd.Max_Y, q.Y);
+        }
+    }
+
+    // Group g becomes the group at slot g: a node's groups are Lo .. Hi-1.
+    void Renumber(const std::vector<int>& slots)
+    {
+        const std::size_t m = slots.size();
+        std::vector<int> new_of(m);
+        std::vector<TfPt> pt(m);
+        std::vector<std::vector<std::pair<int, int>>> heap(m);
+        std::vector<int> live(m), single(m);
+        for (std::size_t s = 0; s < m; ++s) {
+            int g = slots[s];
+            new_of[g] = static_cast<int>(s);
+            pt[s] = Group_Pt_[g];
+            heap[s] = std::move(Group_Heap_[g]);
+            live[s] = Group_Live_[g];
+            single[s] = Group_Single_[g];
+        }
+        Group_Pt_ = std::move(pt);
+        Group_Heap_ = std::move(heap);
+        Group_Live_ = std::move(live);
+        Group_Single_ = std::move(single);
+        for (int& g : Group_Of_)
+            if (g >= 0)
+                g = new_of[g];
+        Leaf_Of_.assign(m, -1);
+        for (int id = 0; id < static_cast<int>(Nodes_.size()); ++id)
+            if (Nodes_[id].Left < 0)
+                for (int s = Nodes_[id].Lo; s < Nodes_[id].Hi; ++s)
+                    Leaf_Of_[s] = id;
+    }
+
+    // The last item of group g left: the counts go down and the boxes on the
+    // way up close in on what remains.
+    void Group_Gone(int g)
+    {
+        for (int id = Leaf_Of_[g]; id >= 0; id = Nodes_[id].Parent) {
+            TNode& nd = Nodes_[id];
+            if (--nd.Alive == 0)
+                continue;
+            bool first = true;
+            auto take = [&](float min_x, float min_y, float max_x, float max_y) {
+                if (first) {
+                    nd.Min_X = min_x, nd.Min_Y = min_y, nd.Max_X = max_x, nd.Max_Y = max_y;
+                    first = false;
+                } else {
+                    nd.Min_X = std::min(nd.Min_X, min_x);
+                    nd.Min_Y = std::min(nd.Min_Y, min_y);
+                    nd.Max_X = std::max(nd.Max_X, max_x);
+                    nd.Max_Y = std::max(nd.Max_Y, max_y);
+                }
+            };
+            if (nd.Left < 0) {
+                for (int s = nd.Lo; s < nd.Hi; ++s)
+                    if (Group_Live_[s] > 0)
+                        take(Group_Pt_[s].X, Group_Pt_[s].Y, Group_Pt_[s].X, Group_Pt_[s].Y);
+            } else {
+                for (int c : {nd.Left, nd.Right}) {
+                    const TNode& ch = Nodes_[c];
+                    if (ch.Alive > 0)
+                        take(ch.Min_X, ch.Min_Y, ch.Max_X, ch.Max_Y);
+                }
+            }
+        }
     }
 
     // Lowest current position among the remaining items of a group; entries
     // of items that moved or left are dropped on the way.
     int Group_Min_Pos(int g)
     {
+        if (int item = Group_Single_[g]; item >= 0)
+            return Alive_[item] ? Pos_Of_[item] : -1;
         auto& heap = Group_Heap_[g];
         while (!heap.empty()) {
             auto [pos, item] = heap.front();
@@ -186,8 +256,7 @@ private:
 
     void Scan_Leaf(const TNode& nd, TfPt p)
     {
-        for (int s = nd.Lo; s < nd.Hi; ++s) {
-            int g = Slots_[s];
+        for (int g = nd.Lo; g < nd.Hi; ++g) {
             if (Group_Live_[g] == 0)
                 continue;
             float d = Pt_Dist(p, Group_Pt_[g]);
@@ -220,10 +289,11 @@ private:
     std::vector<int>& Pos_Of_;
     std::vector<int> Group_Of_;
     std::vector<char> Alive_;
+    // Per group, in tree order after Renumber.
     std::vector<TfPt> Group_Pt_;
     std::vector<std::vector<std::pair<int, int>>> Group_Heap_;
     std::vector<int> Group_Live_;
-    std::vector<int> Slots_;
+    std::vector<int> Group_Single_;  // the item of a one-item group, else -1
     std::vector<int> Leaf_Of_;
     std::vector<TNode> Nodes_;
     std::vector<std::pair<int, double>> Stack_;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 constexpr float kR = 100;  // radius in points; a half circle as one cubic strays 1.8 pt
@@ -128,6 +130,9 @@ struct TRun_Case {
     bool Found;
     int First, Last, Pos_After;
 };
+// Parameters print by name (their padding bytes would be read otherwise).
+void PrintTo(const TRun_Case& c, std::ostream* os) { *os << c.Kinds; }
+
 
 class Find_Run_Test : public ::testing::TestWithParam<TRun_Case> {};
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 
 namespace {
@@ -82,6 +84,9 @@ struct TLayer_Case {
     const char* Before;
     const char* After;
 };
+// Parameters print by name (their padding bytes would be read otherwise).
+void PrintTo(const TLayer_Case& c, std::ostream* os) { *os << c.Name; }
+
 
 std::unique_ptr<TPath_Obj> Shape_Of(char c, int k)
 {

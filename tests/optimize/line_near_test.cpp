@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 constexpr float kFar = 2147483648.0f;
@@ -36,6 +38,9 @@ struct TCompare_Case {
     int Mark;
     TfSeg Shared;  // for marks 4 and 5
 };
+// Parameters print by name (their padding bytes would be read otherwise).
+void PrintTo(const TCompare_Case& c, std::ostream* os) { *os << c.Name; }
+
 
 class Compare_Ops_Test : public ::testing::TestWithParam<TCompare_Case> {};
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <functional>
 
@@ -123,6 +125,9 @@ struct TEquiv_Case {
     float Small, Line, Curve, Near;
     bool All_Kinds;  // every kind of result must occur on these pages
 };
+// Parameters print by name (their padding bytes would be read otherwise).
+void PrintTo(const TEquiv_Case& c, std::ostream* os) { *os << c.Name; }
+
 
 class Pass_Equivalence : public ::testing::TestWithParam<TEquiv_Case> {};
 

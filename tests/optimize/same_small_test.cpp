@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 class Same_Obj_Pass : public ::testing::Test {
@@ -85,6 +87,9 @@ struct TSame_Case {
     std::vector<TfPt> P, Q;  // two open polylines
     bool Same;
 };
+// Parameters print by name (their padding bytes would be read otherwise).
+void PrintTo(const TSame_Case& c, std::ostream* os) { *os << c.Name; }
+
 
 class Same_Obj_Test : public ::testing::TestWithParam<TSame_Case> {};
 
@@ -118,6 +123,9 @@ struct TSmall_Case {
     float Len_Pt;
     bool Kept;
 };
+// Parameters print by name (their padding bytes would be read otherwise).
+void PrintTo(const TSmall_Case& c, std::ostream* os) { *os << c.Name; }
+
 
 class Small_Obj_Test : public ::testing::TestWithParam<TSmall_Case> {};
 
