@@ -5,6 +5,7 @@
 #include "app/form_main.h"
 #include "app/image_button.h"
 #include "app/splash_picture.h"
+#include "app/splitter.h"
 #include "app/ui_style.h"
 #include "output/out_format.h"
 #include "output/plot_read.h"
@@ -40,6 +41,7 @@ const QColor Edit_Text = Qt_Color(0x808080);
 constexpr int Row_H = 22;  // pitch of the top panel's rows
 constexpr int Row_0 = 34;  // first row under the section titles
 constexpr int Edit_H = 16;
+constexpr int Edit_Min_W = 18;  // room for "0.01" at the window's font
 
 int Row_Y(int row) { return Row_0 + row * Row_H; }
 
@@ -114,11 +116,10 @@ TImage_Button* Make_Button(QWidget* parent, const char* name, TTool_Icon icon, b
 
 QSplitter* Make_Splitter(const char* name, Qt::Orientation orientation)
 {
-    auto* split = new QSplitter(orientation);
+    auto* split = new TSplitter(orientation, Splitter_Color);
     split->setObjectName(name);
     split->setHandleWidth(3);
     split->setChildrenCollapsible(false);
-    split->setStyleSheet(QString("QSplitter::handle { background: %1; }").arg(Splitter_Color.name()));
     return split;
 }
 
@@ -166,7 +167,7 @@ QString Caption_Of(QWidget* control)
 }
 
 // Lays edit over the blanks of control's caption, keeping a blank of air
-// on each side.
+// on each side where the run is wide enough, centred on the run otherwise.
 void Place_Over_Blanks(QWidget* control, QLineEdit* edit)
 {
     control->adjustSize();
@@ -174,9 +175,11 @@ void Place_Over_Blanks(QWidget* control, QLineEdit* edit)
     const auto [start, len] = Blank_Run(text);
     const QFontMetrics fm(control->font());
     const int blank = fm.horizontalAdvance(' ');
-    const int left = control->x() + Caption_Left(control) + fm.horizontalAdvance(text.left(start)) + blank;
-    const int width = std::max(24, fm.horizontalAdvance(QString(len, ' ')) - 2 * blank);
-    edit->setGeometry(left, control->y() + (control->height() - Edit_H) / 2, width, Edit_H);
+    const int run_left = control->x() + Caption_Left(control) + fm.horizontalAdvance(text.left(start));
+    const int run_width = fm.horizontalAdvance(QString(len, ' '));
+    const int width = std::max(Edit_Min_W, run_width - 2 * blank);
+    edit->setGeometry(run_left + (run_width - width) / 2, control->y() + (control->height() - Edit_H) / 2, width,
+                      Edit_H);
     edit->raise();
 }
 
@@ -239,7 +242,7 @@ QWidget* TForm_Main::Build_Top_Panel()
     Set_Colors(Pnl_Top, Silver);
     QWidget* p = Pnl_Top;
 
-    constexpr int X_Opt = 12, X_Cor = 196, X_Warn = 410, X_Lay = 632, X_Out = 810;
+    constexpr int X_Opt = 12, X_Cor = 196, X_Warn = 410, X_Lay = 630, X_Out = 804;
     Lbl_Menu_Optimization = Make_Title(p, "Lbl_Menu_Optimization", "Optimization", X_Opt);
     Lbl_Menu_Correction = Make_Title(p, "Lbl_Menu_Correction", "Auto Correction", X_Cor);
     Lbl_Menu_Warning = Make_Title(p, "Lbl_Menu_Warning", "Show Warning", X_Warn);
@@ -297,7 +300,7 @@ QWidget* TForm_Main::Build_Top_Panel()
     CB_FlexCut_Name = Make_List(p, "CB_FlexCut_Name", {}, -1, X_Lay, Row_Y(4) + 18, 160);
 
     // Output format.
-    CB_Doc_Format = Make_List(p, "CB_Doc_Format", Doc_Format_Items(), 4, X_Out, Row_Y(0), 200);
+    CB_Doc_Format = Make_List(p, "CB_Doc_Format", Doc_Format_Items(), 4, X_Out, Row_Y(0), 210);
     Lbl_Curve_Delta = Make_Label(p, "Lbl_Curve_Delta", "Curve Resolution :          mm", X_Out, Row_Y(1) + 6);
     Ed_Curve_Delta = Make_Edit(p, "Ed_Curve_Delta", "0.01");
     GB_Deprecated = new QGroupBox("Deprecated", p);

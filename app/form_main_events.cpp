@@ -2,6 +2,7 @@
 // The core's events as the main window answers them: messages into the
 // debug pane, the page's layers into the layer lists, the picture of the
 // page into the path view.
+#include "app/busy_cursor.h"
 #include "app/form_main.h"
 #include "app/ui_style.h"
 #include "core/page_loader.h"
@@ -90,7 +91,10 @@ void TForm_Main::PathViewRender(TPDF_PathView& sender, TRenderInfo& info)
 
 void TForm_Main::PreviewSelect(TPageObj& page)
 {
-    Load_Page(*PathCore_, page.Page_No, true);
+    {
+        TBusy_Cursor busy;
+        Load_Page(*PathCore_, page.Page_No, true);
+    }
     PathView_->Redraw(0);
 }
 

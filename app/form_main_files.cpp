@@ -2,6 +2,8 @@
 // Files and the main window: opening and dropping documents, plot files
 // laid over the page, reading the document again after a setting changes,
 // closing, and saving in the chosen output format.
+#include "app/busy_cursor.h"
+#include "app/color_swatch.h"
 #include "app/core_options.h"
 #include "app/file_kind.h"
 #include "app/form_main.h"
@@ -10,14 +12,12 @@
 #include "core/page_loader.h"
 #include "output/plot_read.h"
 #include "output/save_plot.h"
-#include "app/color_swatch.h"
 #include "views/path_view.h"
 #include "views/tree_view.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 
 #include <filesystem>
@@ -29,15 +29,6 @@ bool File_Exists(const std::string& name)
     std::error_code ec;
     return !name.empty() && std::filesystem::is_regular_file(name, ec);
 }
-
-// The wait cursor for as long as a load or a save blocks the window.
-class TBusy_Cursor {
-public:
-    TBusy_Cursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusy_Cursor() { QGuiApplication::restoreOverrideCursor(); }
-    TBusy_Cursor(const TBusy_Cursor&) = delete;
-    TBusy_Cursor& operator=(const TBusy_Cursor&) = delete;
-};
 
 }  // namespace
 

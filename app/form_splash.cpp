@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 
 TForm_Splash::TForm_Splash(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -15,7 +16,10 @@ TForm_Splash::TForm_Splash(QWidget* owner)
     setWindowTitle("Splash");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowOpacity(245.0 / 255.0);
-    setStyleSheet("background: white;");
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
 
     Img_Splash_ = new QLabel(this);
     Img_Splash_->setObjectName("Img_Splash");

@@ -3,9 +3,7 @@
 // point sequence and the joint angles.
 #include "core/path_obj.h"
 
-#include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -58,28 +56,6 @@ void Fill_Pts(TPath_Obj& obj)
     obj.Pts = list.Points();
 }
 
-// Angle at the joint of op and next, measured between the last piece of op
-// and the first piece of next: 180 is straight on, small is a sharp turn.
-void Set_Angle(TPath_Op& op, const TPath_Op& next)
-{
-    size_t n = op.Res_Pts.size();
-    if (n < 2 || next.Res_Pts.size() < 2) return;
-    TfPt v = op.Res_Pts[n - 1], a = op.Res_Pts[n - 2], b = next.Res_Pts[1];
-    TfPt d1{a.X - v.X, a.Y - v.Y};
-    TfPt d2{b.X - v.X, b.Y - v.Y};
-    long double l1 = std::sqrt(static_cast<long double>(d1.X) * d1.X + static_cast<long double>(d1.Y) * d1.Y);
-    long double l2 = std::sqrt(static_cast<long double>(d2.X) * d2.X + static_cast<long double>(d2.Y) * d2.Y);
-    float m = static_cast<float>(l1 * l2);
-    if (m < 0.001f) {
-        op.Angle = 0;  // a zero-length piece has no direction
-    } else {
-        long double dot = static_cast<long double>(d1.X) * d2.X + static_cast<long double>(d1.Y) * d2.Y;
-        long double c = std::clamp(dot / m, -1.0L, 1.0L);
-        op.Angle = static_cast<float>(std::acos(c) * 180.0L / std::numbers::pi_v<long double>);
-    }
-    op.Angle_Len = std::min(op.Len, next.Len);
-}
-
 }  // namespace
 
 void Obj_Build(TPath_Obj& obj, float res)
@@ -100,6 +76,5 @@ void Obj_Build(TPath_Obj& obj, float res)
     }
     obj.Center = Rect_Center(obj.Box);
     Fill_Pts(obj);
-    for (size_t i = 0; i + 1 < obj.Ops.size(); ++i)
-        if (Is_Drawn(obj.Ops[i]) && Is_Drawn(obj.Ops[i + 1])) Set_Angle(obj.Ops[i], obj.Ops[i + 1]);
+    Obj_Joint_Angles(obj);
 }

@@ -108,6 +108,10 @@ TCut_Split Split_Covered_Line(TfPt s, TfPt e, TfPt A, TfPt B);
 
 // Finalizes the geometry of obj at curve resolution res (mm).
 void Obj_Build(TPath_Obj& obj, float res);
+// For each pair of consecutive lines/curves: the first one's Angle (180 is
+// straight on, small a sharp turn, 0 next to a zero-length piece) and
+// Angle_Len (the shorter length). Needs flattened operations.
+void Obj_Joint_Angles(TPath_Obj& obj);
 // Makes a closed object start at the vertex nearest the page origin.
 void Obj_Adjust_Start(TPath_Obj& obj);
 

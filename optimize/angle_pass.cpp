@@ -1,48 +1,10 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The angle pass: the joint angles that the view's sharp-corner warning
 // reads, measured afresh on the current operations.
-#include "optimize/angle_pass.h"
+#include "core/path_obj.h"
 
 #include "core/time_lap.h"
 #include "optimize/passes.h"
-
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
-namespace {
-
-bool Is_Drawn(const TPath_Op& op) { return op.Kind == okLine || op.Kind == okCurve; }
-
-// Kept in step with the joint-angle step of Obj_Build, which must give the
-// same values (a test compares the two).
-void Set_Angle(TPath_Op& op, const TPath_Op& next)
-{
-    size_t n = op.Res_Pts.size();
-    if (n < 2 || next.Res_Pts.size() < 2) return;
-    TfPt v = op.Res_Pts[n - 1], a = op.Res_Pts[n - 2], b = next.Res_Pts[1];
-    TfPt d1{a.X - v.X, a.Y - v.Y};
-    TfPt d2{b.X - v.X, b.Y - v.Y};
-    long double l1 = std::sqrt(static_cast<long double>(d1.X) * d1.X + static_cast<long double>(d1.Y) * d1.Y);
-    long double l2 = std::sqrt(static_cast<long double>(d2.X) * d2.X + static_cast<long double>(d2.Y) * d2.Y);
-    float m = static_cast<float>(l1 * l2);
-    if (m < 0.001f) {
-        op.Angle = 0;
-    } else {
-        long double dot = static_cast<long double>(d1.X) * d2.X + static_cast<long double>(d1.Y) * d2.Y;
-        long double c = std::clamp(dot / m, -1.0L, 1.0L);
-        op.Angle = static_cast<float>(std::acos(c) * 180.0L / std::numbers::pi_v<long double>);
-    }
-    op.Angle_Len = std::min(op.Len, next.Len);
-}
-
-}  // namespace
-
-void Obj_Joint_Angles(TPath_Obj& obj)
-{
-    for (size_t i = 0; i + 1 < obj.Ops.size(); ++i)
-        if (Is_Drawn(obj.Ops[i]) && Is_Drawn(obj.Ops[i + 1])) Set_Angle(obj.Ops[i], obj.Ops[i + 1]);
-}
 
 void Optimize_Angle(TPDF_PathCore& core, TObj_List& list)
 {

@@ -13,7 +13,8 @@ int Find_Start_Obj(const TObj_List& objs);
 
 // Index of the object after position i whose start point lies nearest to the
 // start point of the object at i, below a hundred page diagonals; the lower
-// index among equals; -1 when none (see the edge rules in the source).
+// index among equals; -1 when none lies that near. Without a search: i for
+// the last index, i+1 for the one before it, -1 outside the list.
 int Find_Next_Obj(const TPDF_PathCore& core, const TObj_List& objs, int i);
 
 // Exchanges two entries; ignores i = j and indices outside the list.

@@ -55,7 +55,7 @@ public:
 
     const std::vector<TObj_IDxy>& Pts() const { return Pts_; }
     const std::vector<TObj_IDxy>& Order() const { return Order_; }
-    // The candidates of the last Optimize (their node lists are not kept).
+    // The three candidates of the last Optimize.
     const std::array<TTour, 3>& Tours() const { return Tours_; }
 
     void Set_Clock(TMs_Clock clock);

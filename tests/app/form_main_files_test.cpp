@@ -7,10 +7,14 @@
 #include "views/path_view.h"
 #include "views/tree_view.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPalette>
+#include <QUrl>
 
 #include <filesystem>
 
@@ -55,11 +59,13 @@ TEST_F(Form_Main_Test, page_with_one_layer)
 TEST_F(Form_Main_Test, page_with_three_layers)
 {
     const std::string doc = Dir.File("three.pdf");
-    ASSERT_TRUE(Make_Doc(doc, {"KissCut", "Contour", "blackmark"}));
+    // The mark layer stays hidden after the marks are read, so it is not
+    // listed.
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut", "Contour", "blackmark", "FlexCut"}));
     Form->Drop_Files({doc});
     auto* half = Child<QComboBox>("CB_HalfCut_Name");
     auto* flex = Child<QComboBox>("CB_FlexCut_Name");
-    const QStringList names{"KissCut", "Contour", "blackmark"};
+    const QStringList names{"KissCut", "Contour", "FlexCut"};
     EXPECT_EQ(Items(half), names);
     EXPECT_EQ(half->currentIndex(), 0);
     EXPECT_TRUE(flex->isEnabled());
@@ -104,6 +110,42 @@ TEST_F(Form_Main_Test, drop_takes_the_first_known_file)
     EXPECT_TRUE(Core().Renders.Has(roPlotting));
     EXPECT_TRUE(Child<QCheckBox>("CB_Layer_GPGL")->isChecked());
     EXPECT_TRUE(Memo_Text().startsWith("FileName : b.plt"));
+}
+
+TEST_F(Form_Main_Test, files_dropped_from_a_file_manager)
+{
+    const std::string a = Dir.File("a.txt"), c = Dir.File("c.pdf");
+    ASSERT_TRUE(Write_Text(a, "text"));
+    ASSERT_TRUE(Make_Doc(c, {"KissCut"}));
+    QMimeData mime;
+    mime.setUrls({QUrl("https://example.com/x.pdf"), QUrl::fromLocalFile(QString::fromStdString(a)),
+                  QUrl::fromLocalFile(QString::fromStdString(c))});
+    QDropEvent drop(QPointF(300, 500), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(Form->Doc_File(), c);
+    EXPECT_EQ(Core().Doc()->FileName, c);
+}
+
+TEST_F(Form_Main_Test, preview_selects_the_page_to_read)
+{
+    TPDF_Fixture pdf;
+    const int cut = pdf.Add_Layer("KissCut");
+    for (auto [w, h] : {std::pair{400.f, 300.f}, {200.f, 500.f}}) {
+        TFix_Page& page = pdf.Add_Page(w, h);
+        page.Contents.push_back(TFix_Content().Layer(cut).Rect(20, 20, 50, 50).Stroke().End().Str());
+    }
+    const std::string doc = Dir.File("pages.pdf");
+    ASSERT_TRUE(pdf.Save(doc));
+    Form->Drop_Files({doc});
+    ASSERT_FLOAT_EQ(Core().Page_Size.X, 400.f);
+    const auto& groups = Form->Preview()->Groups();
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(groups[0]->Pages.size(), 2u);
+    Form->PreviewSelect(*groups[0]->Pages[1]);
+    EXPECT_FLOAT_EQ(Core().Page_Size.X, 200.f);
+    EXPECT_FLOAT_EQ(Core().Page_Size.Y, 500.f);
+    EXPECT_FALSE(Core().ObjHs_.empty());
 }
 
 TEST_F(Form_Main_Test, drop_of_unknown_files_only_clears)

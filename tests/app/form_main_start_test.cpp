@@ -150,16 +150,11 @@ TEST_F(Form_Main_Test, korean_captions_have_a_font_with_hangul)
         GTEST_SKIP() << "no font with Hangul installed (fonts-noto-cjk)";
     Form->Apply_Language(false);
     auto* box = Child<QCheckBox>("CB_Opti_SameObj");
-    // The first family of the window font that exists must cover Hangul, or
-    // the Korean captions would depend on a fallback.
-    QString used;
-    for (const QString& f : box->font().families())
-        if (QFontDatabase::hasFamily(f)) {
-            used = f;
-            break;
-        }
-    ASSERT_FALSE(used.isEmpty());
-    EXPECT_TRUE(QFontDatabase::writingSystems(used).contains(QFontDatabase::Korean)) << used.toStdString();
+    // The font the captions are drawn in must itself cover Hangul, or the
+    // Korean captions would depend on a glyph fallback.
+    const QString used = QFontInfo(box->font()).family();
+    EXPECT_TRUE(QFontDatabase::writingSystems(used).contains(QFontDatabase::Korean))
+        << used.toStdString() << " from " << box->font().families().join(",").toStdString() << " / " << box->font().family().toStdString();
 }
 
 TEST_F(Form_Main_Test, number_fields_use_the_locale_separator)

@@ -137,3 +137,51 @@ TEST(Cli_Options, UsageNamesEveryOption)
 }
 
 }  // namespace
+
+#include "app/cli/cli_run.h"
+#include "core/path_core.h"
+
+namespace {
+
+TEST(Cli_Settings, StartUpValuesOfTheWindow)
+{
+    TPDF_PathCore core;
+    Apply_Cli_Settings(TCli_Options{}, core);
+    const TCoreOptions window{coOpti_Route, coOpti_SameObj, coOpti_SmallObj, coOpti_AdjStartPt, coOpti_Line,
+                              coOpti_Curve, coOpti_Angle,   coOpti_Near,     coRender_Show_iObj};
+    EXPECT_EQ(core.Options, window);
+    EXPECT_EQ(core.Opti_Route_Style, rsRoute_TSPOpt);
+    EXPECT_EQ(core.Opti_Route_Level, rlHigh);
+    EXPECT_FLOAT_EQ(core.Opti_SmallObj, 0.1f);
+    EXPECT_FLOAT_EQ(core.Opti_Line, 0.2f);
+    EXPECT_FLOAT_EQ(core.Opti_Curve, 1);
+    EXPECT_FLOAT_EQ(core.Opti_Near, 5);
+    EXPECT_FLOAT_EQ(core.Warn_Angle, 35);
+    EXPECT_EQ(core.Layer_HalfCut, "HalfCut");
+    EXPECT_EQ(core.Layer_FlexCut, "FlexCut");
+}
+
+TEST(Cli_Settings, OptionsReachTheCore)
+{
+    TCli_Options o;
+    std::string err;
+    ASSERT_TRUE(Parse_Cli_Args({"f.pdf", "--no-near", "--no-curve", "--include-fill", "--print-source", "--rotate",
+                                "180", "--flip", "v", "--route", "none", "--line", "0.5", "--half-cut", "Cut"},
+                               o, err));
+    TPDF_PathCore core;
+    Apply_Cli_Settings(o, core);
+    EXPECT_FALSE(core.Options.Has(coOpti_Near));
+    EXPECT_FALSE(core.Options.Has(coOpti_Curve));
+    EXPECT_TRUE(core.Options.Has(coOpti_Line));
+    EXPECT_TRUE(core.Options.Has(coLoad_Inc_FillObj));
+    EXPECT_TRUE(core.Options.Has(coLoad_Prn_Source));
+    EXPECT_TRUE(core.Options.Has(coLoad_Doc_Rot180));
+    EXPECT_FALSE(core.Options.Has(coLoad_Doc_Rot090) || core.Options.Has(coLoad_Doc_Rot270));
+    EXPECT_TRUE(core.Options.Has(coLoad_Doc_FlipV));
+    EXPECT_FALSE(core.Options.Has(coLoad_Doc_FlipH));
+    EXPECT_EQ(core.Opti_Route_Style, rsRoute_None);
+    EXPECT_FLOAT_EQ(core.Opti_Line, 0.5f);
+    EXPECT_EQ(core.Layer_HalfCut, "Cut");
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // Nesting levels, the cutting order of enclosures and joint angles.
-#include "optimize/angle_pass.h"
+#include "core/path_obj.h"
 #include "optimize/id_list.h"
 #include "optimize/layer_pass.h"
 #include "optimize/passes.h"

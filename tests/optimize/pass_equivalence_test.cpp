@@ -101,9 +101,9 @@ void Note(TActivity& act, const std::string& step, const TObj_List& before, cons
 
 // Runs the pipeline on a page and its copy, fast and plain, comparing the
 // two after every pass.
-void Check_Page(std::uint32_t seed, const TPage_Spec& spec, const std::vector<TStep>& steps, TActivity& act)
+void Check_Page(std::uint32_t seed, const TPage_Plan& plan, const std::vector<TStep>& steps, TActivity& act)
 {
-    TObj_List fast = Random_Page(seed, spec);
+    TObj_List fast = Random_Page(seed, plan);
     TObj_List plain = Copy_List(fast);
     TPass_Core core;
     for (const TStep& step : steps) {
@@ -121,7 +121,7 @@ void Check_Page(std::uint32_t seed, const TPage_Spec& spec, const std::vector<TS
 
 struct TEquiv_Case {
     const char* Name;
-    TPage_Spec Spec;
+    TPage_Plan Plan;
     float Small, Line, Curve, Near;
     bool All_Kinds;  // every kind of result must occur on these pages
 };
@@ -136,7 +136,7 @@ TEST_P(Pass_Equivalence, IndexedPassesMatchThePlainLoops)
     const TEquiv_Case& c = GetParam();
     TActivity act;
     for (std::uint32_t seed = 1; seed <= 6; ++seed)
-        Check_Page(seed, c.Spec, Pipeline(c.Small, c.Line, c.Curve, c.Near), act);
+        Check_Page(seed, c.Plan, Pipeline(c.Small, c.Line, c.Curve, c.Near), act);
     if (!c.All_Kinds) return;
     EXPECT_GT(act.Same_Removed, 0);
     EXPECT_GT(act.Small_Removed, 0);
@@ -161,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Pass_Equivalence_Big, AboveTheLimitOfTheNearAndCurvePasses)
 {
     // Still above a thousand after the removals.
-    TPage_Spec spec{1400, 700, false};
+    TPage_Plan plan{1400, 700, false};
     TActivity act;
-    Check_Page(21, spec, Pipeline(0.1f, 0.2f, 1, 5), act);
+    Check_Page(21, plan, Pipeline(0.1f, 0.2f, 1, 5), act);
 }
 
 TEST(Path_Pair_Test, AnswersAsTheTextKeyedRegistry)

@@ -11,13 +11,13 @@ namespace {
 
 class TPage_Maker {
 public:
-    TPage_Maker(std::uint32_t seed, const TPage_Spec& spec) : Rng_(seed), Spec_(spec) {}
+    TPage_Maker(std::uint32_t seed, const TPage_Plan& plan) : Rng_(seed), Plan_(plan) {}
 
     TObj_List Make()
     {
-        while (static_cast<int>(List_.size()) < Spec_.Count) {
+        while (static_cast<int>(List_.size()) < Plan_.Count) {
             auto obj = Next();
-            if (Spec_.Odd_Boxes && Int(0, 19) == 0) Spoil(*obj);
+            if (Plan_.Odd_Boxes && Int(0, 19) == 0) Spoil(*obj);
             obj->Pen = static_cast<int>(List_.size());
             List_.push_back(std::move(obj));
         }
@@ -28,7 +28,7 @@ private:
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(Rng_); }
     // Points on a half-point lattice, so that edges meet exactly.
     float Lat(float hi) { return 0.5f * float(Int(0, int(hi * 2))); }
-    TfPt Pt() { return {Lat(Spec_.Size), Lat(Spec_.Size)}; }
+    TfPt Pt() { return {Lat(Plan_.Size), Lat(Plan_.Size)}; }
     const TPath_Obj& Some() { return *List_[size_t(Int(0, int(List_.size()) - 1))]; }
 
     std::unique_ptr<TPath_Obj> Next()
@@ -125,7 +125,7 @@ private:
     std::unique_ptr<TPath_Obj> Random_Circle()
     {
         static const float kRad[] = {5, 10, 20, 40};
-        TfPt c = {10 * float(Int(0, int(Spec_.Size / 10))), 10 * float(Int(0, int(Spec_.Size / 10)))};
+        TfPt c = {10 * float(Int(0, int(Plan_.Size / 10))), 10 * float(Int(0, int(Plan_.Size / 10)))};
         auto obj = Circle(c.X, c.Y, kRad[Int(0, 3)], Int(0, 1) ? 2 : 4);
         return Int(0, 3) == 0 ? Reversed(*obj) : std::move(obj);
     }
@@ -168,10 +168,10 @@ private:
     }
 
     std::mt19937 Rng_;
-    TPage_Spec Spec_;
+    TPage_Plan Plan_;
     TObj_List List_;
 };
 
 }  // namespace
 
-TObj_List Random_Page(std::uint32_t seed, const TPage_Spec& spec) { return TPage_Maker(seed, spec).Make(); }
+TObj_List Random_Page(std::uint32_t seed, const TPage_Plan& plan) { return TPage_Maker(seed, plan).Make(); }

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
-struct TPage_Spec {
+struct TPage_Plan {
     int Count = 300;
     float Size = 300;          // objects lie in [0, Size] (points)
     bool Odd_Boxes = false;    // some boxes, centres and lengths made infinite, NaN or inverted
 };
 
 // Pen holds each object's position at creation, to follow it through moves.
-TObj_List Random_Page(std::uint32_t seed, const TPage_Spec& spec);
+TObj_List Random_Page(std::uint32_t seed, const TPage_Plan& plan);

@@ -57,6 +57,11 @@ struct TGolden {
     TPlot_Unit unit;
 };
 
+void PrintTo(const TGolden& g, std::ostream* os)
+{
+    *os << g.file;
+}
+
 class GoldenPage : public ::testing::TestWithParam<TGolden> {};
 
 // Set VANTREL_UPDATE_GOLDEN=1 to write the expected files anew (and check
@@ -70,8 +75,9 @@ TEST_P(GoldenPage, WrittenAsExpected)
     const std::string out = dir.File(g.file);
     ASSERT_TRUE(Save_Plot(core, g.format, out, 0, g.param, g.unit));
     const std::string expected_path = Test_Data(std::string("output/") + g.file);
-    if (std::getenv("VANTREL_UPDATE_GOLDEN"))
+    if (std::getenv("VANTREL_UPDATE_GOLDEN")) {
         ASSERT_TRUE(Write_File_Atomic(expected_path, Read_All(out)));
+    }
     EXPECT_EQ(Read_All(out), Read_All(expected_path)) << g.file;
 }
 

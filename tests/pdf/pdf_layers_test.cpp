@@ -212,7 +212,7 @@ TEST(PDF_Layers, Streams_Named_By_Their_Head)
 {
     TPDF_Fixture pdf;
     int a = pdf.Add_Layer("FlexCut");
-    int b = pdf.Add_Layer("KissCut");
+    pdf.Add_Layer("KissCut");
     int c = pdf.Add_Layer("Café");
     TFix_Page& page = pdf.Add_Page(100, 100);
     page.Contents = {
@@ -223,7 +223,6 @@ TEST(PDF_Layers, Streams_Named_By_Their_Head)
         // Without a line end after it the name is empty.
         "/OC /oc" + std::to_string(c) + " BDC % Fendrel Stream Name:Café",
     };
-    (void)b;
     TComp_Rig rig;
     ASSERT_TRUE(rig.Load(pdf));
     const TPDF_Layers& layers = *rig.Doc->Page()->Layers();

@@ -75,8 +75,7 @@ TEST(PDF_Save, One_File_Per_Page_Whatever_The_Case_Of_The_Extension)
         std::string first = Read_File(dir.File(c.expected[0]));
         EXPECT_EQ(first.rfind(c.head, 0), 0u);
         EXPECT_NE(first.find(c.drawn), std::string::npos) << first;
-        // Only the selected page had its layer on; the second page's layer
-        // is drawn as well, since nothing hid it.
+        // Every page is written, not only the selected one.
         EXPECT_NE(Read_File(dir.File(c.expected[1])).find(c.mode == 1 ? " c\n" : "bezierCurveTo"), std::string::npos);
     }
 }

@@ -244,4 +244,22 @@ TEST_F(Path_View_Core, Grid_From_Zoom_50)
     EXPECT_LE(dots, 58 * 44);
 }
 
+// A wheel spun far in puts page points billions of pixels away; the
+// picture must still come out (clipped), without a fault or a long wait.
+TEST_F(Path_View_Core, Extreme_Zoom_Still_Draws)
+{
+    auto obj = std::make_unique<TPath_Obj>();
+    obj->Ops.emplace_back(okMove);
+    TPath_Op line(okLine);
+    line.Pt = {TfPt{10, 10}, TfPt{500, 700}};
+    obj->Ops.push_back(line);
+    Obj_Build(*obj, 0.2f);
+    core.ObjHs_.push_back(std::move(obj));
+    core.Renders = {roHalfCut};
+    for (const float zoom : {1e4f, 1e7f, 1e10f}) {
+        const QImage img = Render({-20.0f * zoom, -20.0f * zoom, zoom});
+        EXPECT_EQ(img.size(), QSize(200, 150));
+    }
+}
+
 }  // namespace

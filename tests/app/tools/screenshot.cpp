@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // Photographs the main window with a document open, its warnings and the
 // cutting sequence shown, so that the look can be checked without a
-// display: app_screenshot <document> <picture.png>
+// display: app_screenshot <document> <picture.png> [korean]
 #include "app/form_main.h"
 #include "app/image_button.h"
 
@@ -11,6 +11,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -24,8 +25,8 @@ void Settle()
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: app_screenshot <document.pdf> <picture.png>\n");
+    if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "korean")) {
+        std::fprintf(stderr, "usage: app_screenshot <document.pdf> <picture.png> [korean]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -38,6 +39,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
     };
     window.show();
+    if (argc == 4)
+        window.Apply_Language(false);
     Settle();
 
     window.Drop_Files({argv[1]});
