@@ -41,7 +41,8 @@ const QColor Edit_Text = Qt_Color(0x808080);
 constexpr int Row_H = 22;  // pitch of the top panel's rows
 constexpr int Row_0 = 34;  // first row under the section titles
 constexpr int Edit_H = 16;
-constexpr int Edit_Min_W = 18;  // room for "0.01" at the window's font
+constexpr int Edit_Min_W = 16;
+constexpr int Edit_Margins = 5;  // a borderless line edit's own margins
 
 int Row_Y(int row) { return Row_0 + row * Row_H; }
 
@@ -166,18 +167,18 @@ QString Caption_Of(QWidget* control)
     return {};
 }
 
-// Lays edit over the blanks of control's caption, keeping a blank of air
-// on each side where the run is wide enough, centred on the run otherwise.
+// Lays edit over the blanks of control's caption, centred on them, and
+// wide enough for its text should the blanks be narrow in the font.
 void Place_Over_Blanks(QWidget* control, QLineEdit* edit)
 {
     control->adjustSize();
     const QString text = Caption_Of(control);
     const auto [start, len] = Blank_Run(text);
     const QFontMetrics fm(control->font());
-    const int blank = fm.horizontalAdvance(' ');
     const int run_left = control->x() + Caption_Left(control) + fm.horizontalAdvance(text.left(start));
     const int run_width = fm.horizontalAdvance(QString(len, ' '));
-    const int width = std::max(Edit_Min_W, run_width - 2 * blank);
+    const int text_width = QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + Edit_Margins;
+    const int width = std::max({Edit_Min_W, run_width, text_width});
     edit->setGeometry(run_left + (run_width - width) / 2, control->y() + (control->height() - Edit_H) / 2, width,
                       Edit_H);
     edit->raise();

@@ -91,8 +91,6 @@ void TForm_Main::Apply_Language(bool english)
                 Set_Caption(control, QString::fromStdString(english ? line.English : line.Korean));
         }
     }
-    Place_Edits();
-
     // Resetting the fields runs the change handlers of the fields that
     // differ, which puts their core values back to the defaults too.
     const std::string sep = Decimal_Sep();
@@ -104,6 +102,7 @@ void TForm_Main::Apply_Language(bool english)
     Set_Field(Ed_Warn_Angle_Len, Num_Text(1, 5, sep));
     Set_Field(Ed_Warn_Near, Num_Text(1, 2, sep));
     Set_Field(Ed_Curve_Delta, Num_Text(2, 0.01, sep));
+    Place_Edits();
 }
 
 void TForm_Main::Language_Click(bool english)

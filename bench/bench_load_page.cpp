@@ -159,7 +159,11 @@ void BM_Script_Parse(benchmark::State& state)
     }
 }
 
-// Times one step on a fresh copy of the given list.
+// Times one step on a fresh copy of the given list. Copying 10 000 built
+// objects costs more than most steps, so the steps run a fixed number of
+// times instead of until the timed part adds up.
+constexpr int Step_Runs = 10;
+
 void Time_Step(benchmark::State& state, const TObj_List& input, const std::function<void(TObj_List&)>& step)
 {
     TShared& s = Shared();
@@ -251,17 +255,17 @@ void BM_Load_Page(benchmark::State& state)
 BENCHMARK(BM_Layer_Script)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Script_Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Script_Parse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pre_Process)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Adjust_StartPt)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Build_Objs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pre_Process)->Unit(benchmark::kMillisecond)->Iterations(Step_Runs);
+BENCHMARK(BM_Adjust_StartPt)->Unit(benchmark::kMillisecond)->Iterations(Step_Runs);
+BENCHMARK(BM_Build_Objs)->Unit(benchmark::kMillisecond)->Iterations(Step_Runs);
 BENCHMARK(BM_Route_TSPOpt)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Layer_Passes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SameObj)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SmallObj)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Line)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Curve)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Angle)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Near)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layer_Passes)->Unit(benchmark::kMillisecond)->Iterations(Step_Runs);
+BENCHMARK(BM_SameObj)->Unit(benchmark::kMillisecond)->Iterations(Step_Runs);
+BENCHMARK(BM_SmallObj)->Unit(benchmark::kMillisecond)->Iterations(Step_Runs);
+BENCHMARK(BM_Line)->Unit(benchmark::kMillisecond)->Iterations(Step_Runs);
+BENCHMARK(BM_Curve)->Unit(benchmark::kMillisecond)->Iterations(Step_Runs);
+BENCHMARK(BM_Angle)->Unit(benchmark::kMillisecond)->Iterations(Step_Runs);
+BENCHMARK(BM_Near)->Unit(benchmark::kMillisecond)->Iterations(Step_Runs);
 BENCHMARK(BM_Run_Pipeline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Load_Page)->Unit(benchmark::kMillisecond)->Iterations(3);
 

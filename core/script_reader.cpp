@@ -254,9 +254,19 @@ void Build_From_Script(TPDF_PathCore& core, TObj_List& list, const TStrings& lin
     auto v = [&t](int i) { return TfPt{t.Tkn_V[i], t.Tkn_V[i + 1]}; };
     auto rgb = [&t](int i) { return static_cast<int>(std::nearbyint(t.Tkn_V[i])); };
 
+    const std::size_t first = list.size();
+    std::size_t ops = 0;
     for (const std::string& line : lines) {
         if (!Parse_Script_Line(line, t))
             continue;
+        const bool is_op = t.Tkn_Kind == tkMove_To || t.Tkn_Kind == tkLine_To || t.Tkn_Kind == tkCurve_To ||
+                           t.Tkn_Kind == tkClose_Path;
+        if (is_op && ++ops > Script_Max_Ops) {
+            p.reset();
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(first), list.end());
+            core.Debug_Msg("  Layer refused: more than " + std::to_string(Script_Max_Ops) + " drawing operations");
+            return;
+        }
         // Commands before the first begin-path act on no path: every
         // building operation ignores a null object.
         TPath_Obj* obj = p.get();

@@ -7,6 +7,7 @@
 #include "core/path_core.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,6 +40,13 @@ struct THTML5_Op_Tkn {
 // that large, and flattening a runaway line would allocate without bound.
 inline constexpr float Script_Coord_Limit = 100000.0f;
 
+// Drawing operations (moves, lines, curves, closes) one layer's script may
+// hold. A cut job of a real page holds far fewer; a hostile file could
+// otherwise make the building and the passes take all memory and hours of
+// time. A script with more is refused whole, with a message, rather than
+// read in part: half a cut job looks complete on screen and is not.
+inline constexpr std::size_t Script_Max_Ops = 1'000'000;
+
 // Keeps only the lines that begin with "ctx.", in order.
 void Keep_Script_Lines(TStrings& lines);
 
@@ -46,5 +54,7 @@ void Keep_Script_Lines(TStrings& lines);
 // this reader knows or whose values are malformed.
 bool Parse_Script_Line(std::string_view line, THTML5_Op_Tkn& token);
 
-// Builds path objects from the script lines and appends them to list.
+// Builds path objects from the script lines and appends them to list;
+// appends nothing (and says so) when the script holds more than
+// Script_Max_Ops drawing operations.
 void Build_From_Script(TPDF_PathCore& core, TObj_List& list, const TStrings& lines);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "pdf/page_paths.h"
 
+#include "core/script_reader.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -506,6 +508,76 @@ void Release_Messages(fz_context* ctx, TMessages& m)
     fz_set_warning_callback(ctx, m.old_warning, m.old_warning_user);
 }
 
+// Passes the page's paths on until one more path command than the script
+// reader takes has gone through, then asks MuPDF to stop: the reader sees
+// that the page is too large and refuses it, and a page whose forms draw
+// each other thousands of times over ends in moments instead of filling
+// memory. The abort is both requested through the cookie (checked between
+// operators) and thrown from the next call (inside a form's content).
+class TLimit_Sink final : public TPage_Path_Sink {
+public:
+    TLimit_Sink(TPage_Path_Sink& to, fz_cookie& cookie) : To_(to), Cookie_(cookie) {}
+    bool Over() const { return Over_; }
+
+    void Begin_Path() noexcept override
+    {
+        if (Pass(false))
+            To_.Begin_Path();
+    }
+    void Move_To(float x, float y) noexcept override
+    {
+        if (Pass(true))
+            To_.Move_To(x, y);
+    }
+    void Line_To(float x, float y) noexcept override
+    {
+        if (Pass(true))
+            To_.Line_To(x, y);
+    }
+    void Curve_To(float x1, float y1, float x2, float y2, float x, float y) noexcept override
+    {
+        if (Pass(true))
+            To_.Curve_To(x1, y1, x2, y2, x, y);
+    }
+    void Close_Path() noexcept override
+    {
+        if (Pass(true))
+            To_.Close_Path();
+    }
+    void Stroke_Color(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept override
+    {
+        if (Pass(false))
+            To_.Stroke_Color(r, g, b);
+    }
+    void Fill_Color(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept override
+    {
+        if (Pass(false))
+            To_.Fill_Color(r, g, b);
+    }
+    void Paint(TPaint_Kind kind) noexcept override
+    {
+        if (Pass(false))
+            To_.Paint(kind);
+    }
+
+private:
+    TPage_Path_Sink& To_;
+    fz_cookie& Cookie_;
+    std::size_t Ops_ = 0;
+    bool Over_ = false;
+
+    bool Pass(bool op) noexcept
+    {
+        if (Over_)
+            return false;
+        if (op && ++Ops_ > Script_Max_Ops) {
+            Over_ = true;
+            Cookie_.abort = 1;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_Sink& sink, std::string* error)
@@ -520,12 +592,13 @@ bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_S
     TMessages messages;
     Capture_Messages(ctx, messages);
     fz_cookie cookie = {};
+    TLimit_Sink limit(sink, cookie);
     fz_device* dev = nullptr;
     bool ok = true;
     fz_var(dev);
     fz_try(ctx)
     {
-        dev = New_Path_Device(ctx, sink);
+        dev = New_Path_Device(ctx, limit);
         fz_run_page_contents(ctx, page, dev, ctm, &cookie);
         fz_close_device(ctx, dev);
     }
@@ -540,6 +613,12 @@ bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_S
         *error = messages.text;
         if (error->empty() && cookie.errors > 0)
             *error = std::to_string(cookie.errors) + " errors in the page content";
+    }
+    if (limit.Over()) {
+        // Stopped on purpose: MuPDF's own complaint about the abort says less.
+        if (error)
+            *error = "more than " + std::to_string(Script_Max_Ops) + " path commands, drawing stopped";
+        return false;
     }
     return ok;
 }

@@ -29,8 +29,10 @@ fz_page* TPDF_Lib::Load_Page(int page)
 
 int TPDF_Lib::Render_Page_To_Bitmap(double dpi, int page, TBitmap32& bitmap)
 {
-    if (!(dpi > 0) || dpi > 4800)
+    if (!(dpi > 0) || dpi > 4800) {
+        Fail(Fmt("Error : cannot render the page (a resolution of %g dpi is out of range)", dpi));
         return 0;
+    }
     fz_page* p = Load_Page(page);
     if (!p)
         return 0;

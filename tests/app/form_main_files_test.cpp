@@ -120,6 +120,10 @@ TEST_F(Form_Main_Test, files_dropped_from_a_file_manager)
     QMimeData mime;
     mime.setUrls({QUrl("https://example.com/x.pdf"), QUrl::fromLocalFile(QString::fromStdString(a)),
                   QUrl::fromLocalFile(QString::fromStdString(c))});
+    // The toolkit hands a drop to the widget that accepted the drag.
+    QDragEnterEvent enter(QPoint(300, 500), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(300, 500), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Form.get(), &drop);
     EXPECT_TRUE(drop.isAccepted());

@@ -41,6 +41,9 @@ void Set_Turning(TPDF_PathCore& core, std::size_t size)
         core.Options.Include(Turns[size % 4]);
     core.Options.Set(coLoad_Doc_FlipH, (size / 4) % 2 != 0);
     core.Options.Set(coLoad_Doc_FlipV, (size / 8) % 2 != 0);
+    // The routers are the script target's work; their time budget here
+    // would only slow the reading of documents down.
+    core.Opti_Route_Level = rlLow;
 }
 
 }  // namespace
