@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/cli/cli_options.h"
 
+#include "output/out_format.h"
+#include "output/plot_read.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -29,6 +33,55 @@ bool Parse_Page(const std::string& text, int& out)
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1)
         return false;
     out = v;
+    return true;
+}
+
+// Curve resolution and stitch length: 0 would ask the writers for endless
+// points or stitches, so only lengths above it are taken.
+bool Parse_Length(const std::string& text, float& out)
+{
+    float v = 0;
+    if (!Parse_Mm(text, v) || v <= 0)
+        return false;
+    out = v;
+    return true;
+}
+
+// A whole number from first to last, written without sign or blanks.
+bool Parse_Entry(const std::string& text, int first, int last, int& out)
+{
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || text[0] == '-' || ec != std::errc() || end != text.data() + text.size() || v < first ||
+        v > last)
+        return false;
+    out = v;
+    return true;
+}
+
+void Add_Format(TCli_Options& o, int entry)
+{
+    if (std::find(o.Formats.begin(), o.Formats.end(), entry) == o.Formats.end())
+        o.Formats.push_back(entry);
+    std::sort(o.Formats.begin(), o.Formats.end());
+}
+
+// An entry of the output format list by number, by short name, or "all".
+bool Parse_Format(const std::string& text, TCli_Options& o)
+{
+    const int count = static_cast<int>(Out_Presets.size());
+    if (text == "all") {
+        for (int e = 0; e < count; ++e)
+            Add_Format(o, e);
+        return true;
+    }
+    int entry = -1;
+    for (int e = 0; e < count; ++e)
+        if (text == Out_Presets[static_cast<std::size_t>(e)].Name)
+            entry = e;
+    if (entry < 0 && !Parse_Entry(text, 0, count - 1, entry))
+        return false;
+    Add_Format(o, entry);
     return true;
 }
 
@@ -99,6 +152,15 @@ const std::map<std::string, TValue_Option>& Value_Options()
         {"--near", {"a length in mm", [](TCli_Options& o, const std::string& v) { return Parse_Mm(v, o.Near_Mm); }}},
         {"--rotate", {"90, 180 or 270", [](TCli_Options& o, const std::string& v) { return Parse_Rotate(v, o.Rotate); }}},
         {"--flip", {"h, v or hv", [](TCli_Options& o, const std::string& v) { return Parse_Flip(v, o); }}},
+        {"--format", {"an entry 0 to 8, pdf, gpgl, dmpl, plt-pen, plt-merged, tsf, dst, gpgl-2032, mpf or all",
+                      [](TCli_Options& o, const std::string& v) { return Parse_Format(v, o); }}},
+        {"--out", {"a file name", [](TCli_Options& o, const std::string& v) { o.Out = v; return !v.empty(); }}},
+        {"--out-dir", {"a folder name", [](TCli_Options& o, const std::string& v) { o.Out_Dir = v; return !v.empty(); }}},
+        {"--curve-res", {"a length in mm above 0", [](TCli_Options& o, const std::string& v) { return Parse_Length(v, o.Curve_Res_Mm); }}},
+        {"--stitch", {"a length in mm above 0", [](TCli_Options& o, const std::string& v) { return Parse_Length(v, o.Stitch_Mm); }}},
+        {"--overlay", {"a plot file name", [](TCli_Options& o, const std::string& v) { o.Overlay = v; return !v.empty(); }}},
+        {"--overlay-preset", {"an entry 0 to 5", [](TCli_Options& o, const std::string& v) {
+             return Parse_Entry(v, 0, Plot_Scale_Count - 1, o.Overlay_Preset); }}},
     };
     return opts;
 }
@@ -141,6 +203,20 @@ bool Apply_Option(const std::vector<std::string>& args, std::size_t& i, TCli_Opt
     return true;
 }
 
+// Where the saved files go only means something with a format, and one
+// file name cannot take several formats.
+bool Check_Save_Options(const TCli_Options& o, std::string& error)
+{
+    const char* place = o.Out ? "--out" : o.Out_Dir ? "--out-dir" : nullptr;
+    if (o.Out && o.Out_Dir)
+        error = "--out and --out-dir cannot be given together";
+    else if (place && o.Formats.empty())
+        error = std::string(place) + " needs --format";
+    else if (o.Out && o.Formats.size() > 1)
+        error = "--out names one file; use --out-dir to save several formats";
+    return error.empty();
+}
+
 }  // namespace
 
 bool Parse_Cli_Args(const std::vector<std::string>& args, TCli_Options& opts, std::string& error)
@@ -171,16 +247,18 @@ bool Parse_Cli_Args(const std::vector<std::string>& args, TCli_Options& opts, st
         error = "no file given (usage: vantrel-cli FILE [--page N] [options], see --help)";
         return false;
     }
-    return true;
+    return Check_Save_Options(opts, error);
 }
 
 std::string Cli_Usage()
 {
     return "Usage: vantrel-cli FILE [--page N] [options]\n"
+           "       vantrel-cli FILE --format ENTRY [--out PATH | --out-dir DIR] [options]\n"
            "\n"
            "Reads one page of a PDF or AI file as the main window does and prints\n"
            "the messages of every step, the registration marks found (origin, mark\n"
-           "size and extent in mm) and the layers of the page.\n"
+           "size and extent in mm) and the layers of the page. With --format it then\n"
+           "saves the page as the main window's save button does.\n"
            "\n"
            "Options (defaults are the main window's at start-up):\n"
            "  --page N             page to read (1 = first, the default)\n"
@@ -205,7 +283,29 @@ std::string Cli_Usage()
            "  --print-source       also print the page's content stream and scripts\n"
            "  --help               show this text\n"
            "\n"
+           "Saving:\n"
+           "  --format ENTRY       entry of the window's output format list, by number\n"
+           "                       or name: 0 pdf, 1 gpgl, 2 dmpl, 3 plt-pen, 4 plt-merged,\n"
+           "                       5 tsf, 6 dst, 7 gpgl-2032, 8 mpf; \"all\" saves every\n"
+           "                       format (the option can be given more than once)\n"
+           "  --out PATH           file to write (one format only); without it the file\n"
+           "                       is named as the window names it, next to FILE\n"
+           "  --out-dir DIR        folder for the files, named as the window names them\n"
+           "                       (created when missing). plt-pen and plt-merged share\n"
+           "                       a name: saved in one run, the second gets its format\n"
+           "                       name added (card_plot_plt-merged.plt)\n"
+           "  --curve-res MM       curve resolution of dmpl, plt-pen, plt-merged and tsf\n"
+           "                       (default 0.01)\n"
+           "  --stitch MM          stitch length of dst (default 2.50)\n"
+           "\n"
+           "Overlay:\n"
+           "  --overlay PLOTFILE   read a GPGL, DMPL, PLT or TSF file over the page (after\n"
+           "                       saving) and print its object count and extent\n"
+           "  --overlay-preset N   plot-scale entry used to read it: 0 none, 1 GPGL,\n"
+           "                       2 DMPL, 3 PLT LC340DR, 4 PLT Tarvex-F (default), 5 TSF\n"
+           "\n"
            "Options also take the form --name=VALUE. Errors are reported on one line\n"
            "on standard error, with exit status 2 for a bad command line and 1 for a\n"
-           "file that cannot be read.\n";
+           "file that cannot be read or written (a file that cannot be written is\n"
+           "left as it was).\n";
 }

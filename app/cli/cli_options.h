@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "output/plot_overlay_cli.h"
 
 #include <optional>
 #include <string>
@@ -33,6 +34,22 @@ struct TCli_Options {
     bool Flip_V = false;
     bool Print_Source = false;
     bool Help = false;
+
+    // Entries of the window's output format list to save, in list order
+    // and each once; empty saves nothing.
+    std::vector<int> Formats;
+    // The file to write (one format only), or the folder that receives the
+    // window's file names; with neither the files go next to the document.
+    std::optional<std::string> Out, Out_Dir;
+    // The resolution field as the window shows it at start-up, and as the
+    // DST entry sets it.
+    float Curve_Res_Mm = 0.01f;
+    float Stitch_Mm = 2.5f;
+
+    // A plot file laid over the page after the result, read with this
+    // entry of the window's plot-scale list.
+    std::optional<std::string> Overlay;
+    int Overlay_Preset = Overlay_Scale_Default;
 };
 
 // Parses the arguments after the program name. On failure returns false

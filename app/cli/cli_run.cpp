@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/cli/cli_run.h"
 
+#include "app/cli/cli_save.h"
+
 #include "core/page_loader.h"
 #include "core/path_core.h"
 #include "core/reg_marks.h"
 #include "core/text_format.h"
 #include "core/units.h"
+#include "output/plot_overlay_cli.h"
 #include "pdf/pdf_comp.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_layers.h"
@@ -137,5 +140,13 @@ int Run_Cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return Cli_Failed;
     }
     Print_Result(out, core);
+    // Saving comes before the overlay, so that one run can lay a file it
+    // has just written over the page.
+    if (!Cli_Save(core, opts, out, error) ||
+        (opts.Overlay && !Cli_Overlay(core, *opts.Overlay, opts.Overlay_Preset, out, error))) {
+        out.flush();
+        Fail(err, error);
+        return Cli_Failed;
+    }
     return Cli_Ok;
 }

@@ -2,11 +2,19 @@
 // program does and prints the report; see --help.
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/cli/cli_run.h"
+#include "qr/converter/common_folder.h"
 
+#include <clocale>
 #include <iostream>
 
 int main(int argc, char* argv[])
 {
+    // File names and layer labels in the user's character set (the numeric
+    // locale stays "C", so numbers keep their ".").
+    std::setlocale(LC_CTYPE, "");
+    // The shared folder the QR reader library is looked up in; the desktop
+    // program makes it at start-up too, and a failure only matters there.
+    Create_Folder(Common_Folder());
     std::vector<std::string> args(argv + 1, argv + argc);
     return Run_Cli(args, std::cout, std::cerr);
 }

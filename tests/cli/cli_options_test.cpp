@@ -73,6 +73,61 @@ TEST(Cli_Options, RouteAndFlipValues)
     EXPECT_TRUE(v.Flip_V);
 }
 
+TEST(Cli_Options, SaveAndOverlayDefaults)
+{
+    TCli_Options o = Parse_Ok({"card.pdf"});
+    EXPECT_TRUE(o.Formats.empty());
+    EXPECT_FALSE(o.Out || o.Out_Dir || o.Overlay);
+    EXPECT_FLOAT_EQ(o.Curve_Res_Mm, 0.01f);  // the resolution field at start-up
+    EXPECT_FLOAT_EQ(o.Stitch_Mm, 2.5f);      // what the DST entry puts there
+    EXPECT_EQ(o.Overlay_Preset, Overlay_Scale_Default);
+}
+
+// Every entry of the list by number and by its short name, and "all".
+struct TFormat_Case {
+    TArgs Args;
+    std::vector<int> Entries;
+};
+
+TEST(Cli_Options, FormatNamesAndNumbers)
+{
+    const TFormat_Case cases[] = {
+        {{"--format", "pdf"}, {0}},
+        {{"--format", "gpgl"}, {1}},
+        {{"--format", "dmpl"}, {2}},
+        {{"--format", "plt-pen"}, {3}},
+        {{"--format", "plt-merged"}, {4}},
+        {{"--format", "tsf"}, {5}},
+        {{"--format", "dst"}, {6}},
+        {{"--format", "gpgl-2032"}, {7}},
+        {{"--format", "mpf"}, {8}},
+        {{"--format", "0"}, {0}},
+        {{"--format=8"}, {8}},
+        // Given more than once: list order, each entry once.
+        {{"--format", "mpf", "--format", "2", "--format", "dmpl"}, {2, 8}},
+        {{"--format", "all"}, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {{"--format", "dst", "--format", "all"}, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        TArgs args = c.Args;
+        args.push_back("f.pdf");
+        EXPECT_EQ(Parse_Ok(args).Formats, c.Entries) << args[0] << " " << (args.size() > 2 ? args[1] : "");
+    }
+}
+
+TEST(Cli_Options, SaveAndOverlayValues)
+{
+    TCli_Options o = Parse_Ok({"f.pdf", "--format", "dst", "--out", "o/x.dst", "--curve-res", "0.25", "--stitch=3.5",
+                               "--overlay", "p.gpgl", "--overlay-preset", "1"});
+    EXPECT_EQ(o.Out.value_or(""), "o/x.dst");
+    EXPECT_FLOAT_EQ(o.Curve_Res_Mm, 0.25f);
+    EXPECT_FLOAT_EQ(o.Stitch_Mm, 3.5f);
+    EXPECT_EQ(o.Overlay.value_or(""), "p.gpgl");
+    EXPECT_EQ(o.Overlay_Preset, 1);
+    EXPECT_EQ(Parse_Ok({"f.pdf", "--format", "all", "--out-dir", "out"}).Out_Dir.value_or(""), "out");
+    EXPECT_EQ(Parse_Ok({"f.pdf", "--overlay-preset", "0"}).Overlay_Preset, 0);
+}
+
 TEST(Cli_Options, DashedFileAfterDoubleDash)
 {
     EXPECT_EQ(Parse_Ok({"--", "-odd.pdf"}).File, "-odd.pdf");
@@ -123,7 +178,27 @@ INSTANTIATE_TEST_SUITE_P(
                       TBad_Case{"route", {"a.pdf", "--route", "fast"}, "bad value for --route"},
                       TBad_Case{"rotate", {"a.pdf", "--rotate", "45"}, "bad value for --rotate"},
                       TBad_Case{"flip", {"a.pdf", "--flip", "x"}, "bad value for --flip"},
-                      TBad_Case{"flag_with_value", {"a.pdf", "--no-line=1"}, "takes no value"}),
+                      TBad_Case{"flag_with_value", {"a.pdf", "--no-line=1"}, "takes no value"},
+                      TBad_Case{"format_name", {"a.pdf", "--format", "hpgl"}, "bad value for --format"},
+                      TBad_Case{"format_past_list", {"a.pdf", "--format", "9"}, "bad value for --format"},
+                      TBad_Case{"format_negative", {"a.pdf", "--format", "-1"}, "bad value for --format"},
+                      TBad_Case{"format_upper_case", {"a.pdf", "--format", "PDF"}, "bad value for --format"},
+                      TBad_Case{"format_missing", {"a.pdf", "--format"}, "--format needs"},
+                      TBad_Case{"curve_res_zero", {"a.pdf", "--curve-res", "0"}, "bad value for --curve-res"},
+                      TBad_Case{"curve_res_comma", {"a.pdf", "--curve-res", "0,01"}, "bad value for --curve-res"},
+                      TBad_Case{"stitch_zero", {"a.pdf", "--stitch=0.0"}, "bad value for --stitch"},
+                      TBad_Case{"stitch_negative", {"a.pdf", "--stitch", "-2"}, "bad value for --stitch"},
+                      TBad_Case{"out_empty", {"a.pdf", "--format", "pdf", "--out="}, "bad value for --out"},
+                      TBad_Case{"out_without_format", {"a.pdf", "--out", "x.pdf"}, "--out needs --format"},
+                      TBad_Case{"out_dir_without_format", {"a.pdf", "--out-dir", "o"}, "--out-dir needs --format"},
+                      TBad_Case{"out_with_all", {"a.pdf", "--format", "all", "--out", "x"}, "use --out-dir"},
+                      TBad_Case{"out_and_out_dir", {"a.pdf", "--format", "1", "--out", "x", "--out-dir", "o"},
+                                "cannot be given together"},
+                      TBad_Case{"overlay_preset_past_list", {"a.pdf", "--overlay", "p.plt", "--overlay-preset", "6"},
+                                "bad value for --overlay-preset"},
+                      TBad_Case{"overlay_preset_text", {"a.pdf", "--overlay-preset", "gpgl"},
+                                "bad value for --overlay-preset"},
+                      TBad_Case{"overlay_missing", {"a.pdf", "--overlay"}, "--overlay needs"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Cli_Options, UsageNamesEveryOption)
@@ -132,7 +207,8 @@ TEST(Cli_Options, UsageNamesEveryOption)
     for (const char* name : {"--page", "--half-cut", "--full-cut", "--route", "--no-same-obj", "--no-small-obj",
                              "--small-obj", "--no-adjust-start", "--no-line", "--line", "--no-curve", "--curve",
                              "--no-near", "--near", "--include-fill", "--rotate", "--flip", "--print-source",
-                             "--help"})
+                             "--help", "--format", "--out", "--out-dir", "--curve-res", "--stitch", "--overlay",
+                             "--overlay-preset", "plt-merged", "gpgl-2032"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

@@ -58,7 +58,7 @@ TEST(TxCurve, FirstPieceCountReachingTheRatioPlusLengthPieces)
     EXPECT_EQ(curve.Curve_Segments(ratio), 9);
 }
 
-// The specified search, one polyline per count.
+// The plain search (reference), one polyline per count.
 int Plain_Segments(const TxCurve& c, double ratio)
 {
     double L = c.Mode == 1 ? c.Len_S : c.Len_T;

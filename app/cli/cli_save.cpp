@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "app/cli/cli_save.h"
+
+#include "app/file_kind.h"
+#include "app/save_name.h"
+#include "core/path_core.h"
+#include "output/save_plot.h"
+
+#include <filesystem>
+#include <ostream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+float Save_Param(const TCli_Options& opts, const TOut_Preset& preset)
+{
+    switch (preset.Param) {
+    case ppCurve_Res:
+        return opts.Curve_Res_Mm;
+    case ppStitch_Len:
+        return opts.Stitch_Mm;
+    case ppZero:
+        break;
+    }
+    return 0;
+}
+
+bool Make_Out_Dir(const std::string& dir, std::string& error)
+{
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (fs::is_directory(dir))
+        return true;
+    error = "cannot create folder \"" + dir + "\"" + (ec ? ": " + ec.message() : "");
+    return false;
+}
+
+}  // namespace
+
+std::string Cli_Save_Name(const TCli_Options& opts, int entry, const std::string& layer,
+                          const std::set<std::string>& taken)
+{
+    if (opts.Out)
+        return *opts.Out;
+    const TOut_Preset* preset = Save_Preset(entry);
+    if (!preset)
+        return {};
+    std::string name = Save_File_Name(entry, opts.File, layer, Save_Param(opts, *preset));
+    if (opts.Out_Dir)
+        name = (fs::path(*opts.Out_Dir) / File_Base_Name(name)).string();
+    if (taken.count(name)) {
+        const fs::path p(name);
+        name = (p.parent_path() / (p.stem().string() + "_" + preset->Name + p.extension().string())).string();
+    }
+    return name;
+}
+
+bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, std::string& error)
+{
+    if (opts.Out_Dir && !Make_Out_Dir(*opts.Out_Dir, error))
+        return false;
+    std::set<std::string> taken;
+    for (int entry : opts.Formats) {
+        const TOut_Preset* preset = Save_Preset(entry);
+        if (!preset)
+            continue;  // the parser only lets list entries through
+        const std::string file = Cli_Save_Name(opts, entry, core.Layer_HalfCut, taken);
+        std::string why;
+        TStrings plan;
+        const bool ok = Save_Plot(core, preset->Format, file, preset->Curve_Flag, Save_Param(opts, *preset),
+                                  preset->Unit, &why, &plan);
+        // The stitch writer's plan is its diagnostics, shown as the window
+        // shows it.
+        for (const auto& line : plan)
+            out << line << "\n";
+        out.flush();
+        if (!ok) {
+            // The writers' reasons already name the file.
+            error = why.empty() ? "cannot write \"" + file + "\"" : why;
+            return false;
+        }
+        out << "- Plotter Saved :" << file << std::endl;
+        taken.insert(file);
+    }
+    return true;
+}

@@ -1,0 +1,25 @@
+// Saving from the command line: the page written in the formats asked for,
+// with the file names the main window's save button uses.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "app/cli/cli_options.h"
+
+#include <iosfwd>
+#include <set>
+#include <string>
+
+class TPDF_PathCore;
+
+// The file entry is saved to: opts.Out, or the window's name for the
+// document (in opts.Out_Dir when given). layer is the half-cut layer the
+// stitch file is named after. A name in taken (written earlier in this run)
+// gets the preset's short name before its extension, because plt-pen and
+// plt-merged share one name and the second would replace the first.
+std::string Cli_Save_Name(const TCli_Options& opts, int entry, const std::string& layer,
+                          const std::set<std::string>& taken);
+
+// Saves every entry of opts.Formats in list order, the writers' messages
+// going to out. Stops at the first file that cannot be written and returns
+// false with a one-line reason; that file is left as it was.
+bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, std::string& error);
