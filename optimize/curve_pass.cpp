@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -59,9 +60,56 @@ bool Op_Has_Close(const TPath_Op& op, const TfRect& b, TfPt p, const TCurve_Tols
     return false;
 }
 
+// The points of an operation sorted along the wider side of its bounds,
+// NaN points left out (they match nothing). A curve stretched across the
+// page holds hundreds of thousands of points, and testing every point of a
+// neighbour against all of them would take hours; sorted, only the points
+// within the window along that side are looked at. Small operations are
+// scanned as they are.
+constexpr std::size_t kSort_Min_Pts = 256;
+
+struct TSorted_Pts {
+    bool By_X = true;
+    std::vector<TfPt> Pts;
+
+    float Key(const TfPt& q) const { return By_X ? q.X : q.Y; }
+
+    void Sort(const TfPt_ArrayD& pts, const TfRect& b)
+    {
+        By_X = !(b.Right - b.Left < b.Bottom - b.Top);
+        Pts.clear();
+        for (const TfPt& q : pts)
+            if (!std::isnan(q.X) && !std::isnan(q.Y)) Pts.push_back(q);
+        std::sort(Pts.begin(), Pts.end(), [this](const TfPt& a, const TfPt& c) { return Key(a) < Key(c); });
+    }
+
+    // Op_Has_Close over the sorted points: the same test on the points
+    // whose key lies within twice the window of p's.
+    bool Has_Close(TfPt p, const TCurve_Tols& c) const
+    {
+        if (std::isnan(p.X) || std::isnan(p.Y)) return false;
+        const double v = Key(p), far = 2.0 * c.Win;
+        auto it = std::lower_bound(Pts.begin(), Pts.end(), v - far,
+                                   [this](const TfPt& q, double x) { return Key(q) < x; });
+        for (; it != Pts.end() && Key(*it) <= v + far; ++it) {
+            float dx = p.X - it->X, dy = p.Y - it->Y;
+            if (!(std::fabs(dx) <= c.Win && std::fabs(dy) <= c.Win)) continue;
+            if (dx * dx + dy * dy < c.T2) return true;
+        }
+        return false;
+    }
+};
+
+// The sorted points of the large operations, made once per pass: the
+// operations do not move while the pass runs.
+using TSorted_Cache = std::unordered_map<const TPath_Op*, TSorted_Pts>;
+
 class TCurve_Run_Test {
 public:
-    TCurve_Run_Test(const TPath_Obj& q, const TPath_Op& r, const TCurve_Tols& c) : Q_(q), R_(r), C_(c) {}
+    TCurve_Run_Test(const TPath_Obj& q, const TPath_Op& r, const TCurve_Tols& c, TSorted_Cache& sorted)
+        : Q_(q), R_(r), C_(c), Sorted_(sorted)
+    {
+    }
 
     // The mark of the first candidate chain of run [first, last] that r
     // runs along, or 0.
@@ -89,9 +137,15 @@ private:
         for (int s = last; s >= first; --s) {
             const TPath_Op& op = Q_.Ops[size_t(s)];
             TfRect b = Pts_Bounds(op.Res_Pts);
+            const TSorted_Pts* sorted = nullptr;
+            if (op.Res_Pts.size() >= kSort_Min_Pts) {
+                auto [at, added] = Sorted_.try_emplace(&op);
+                if (added) at->second.Sort(op.Res_Pts, b);
+                sorted = &at->second;
+            }
             int need = 0;
             for (size_t k = 0; k < pts.size(); ++k) {
-                if (Op_Has_Close(op, b, pts[k], C_)) next[k] = s;
+                if (sorted ? sorted->Has_Close(pts[k], C_) : Op_Has_Close(op, b, pts[k], C_)) next[k] = s;
                 need = std::max(need, next[k]);
             }
             Need_[size_t(s - first)] = need;
@@ -123,15 +177,16 @@ private:
     const TPath_Obj& Q_;
     const TPath_Op& R_;
     const TCurve_Tols& C_;
+    TSorted_Cache& Sorted_;
     int First_ = 0;
     std::vector<int> Need_;
 };
 
 // Marks r from the chains of q, scanning q's runs of curves in order.
-void Mark_Curve(TPath_Op& r, const TPath_Obj& q, const TCurve_Tols& c)
+void Mark_Curve(TPath_Op& r, const TPath_Obj& q, const TCurve_Tols& c, TSorted_Cache& sorted)
 {
     TCurve curve;
-    TCurve_Run_Test test(q, r, c);
+    TCurve_Run_Test test(q, r, c, sorted);
     int pos = 0, first = 0, last = 0;
     int n = static_cast<int>(q.Ops.size());
     do {
@@ -145,13 +200,13 @@ void Mark_Curve(TPath_Op& r, const TPath_Obj& q, const TCurve_Tols& c)
     } while (pos < n - 1);
 }
 
-void Mark_Pair(TPath_Obj& p, const TPath_Obj& q, const TCurve_Tols& c)
+void Mark_Pair(TPath_Obj& p, const TPath_Obj& q, const TCurve_Tols& c, TSorted_Cache& sorted)
 {
     for (TPath_Op& r : p.Ops) {
         // A curve marked already can gain nothing more.
         if (r.Kind != okCurve || r.Curve_Mark != 0) continue;
         if (!Rect_Inside(q.Box, r.Box, c.Box)) continue;
-        Mark_Curve(r, q, c);
+        Mark_Curve(r, q, c, sorted);
     }
 }
 
@@ -166,12 +221,13 @@ void Optimize_Curve(TPDF_PathCore& core, TObj_List& list, float curve_mm)
     TPath_Pair pairs;
     TNeighbor_Finder finder(list);
     std::vector<int> near;
+    TSorted_Cache sorted;
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
         TPath_Obj& p = *list[size_t(i)];
         if (!Has_Curve(p)) continue;
         if (finder.Find(i, curve_mm, near) == 0) continue;
         for (int j : near)
-            if (pairs.Pair_New(i, j)) Mark_Pair(p, *list[size_t(j)], c);
+            if (pairs.Pair_New(i, j)) Mark_Pair(p, *list[size_t(j)], c, sorted);
     }
     core.Debug_Msg("  Optimize Curve ( " + Ms_Text(lap.Lap_Ms()) + " ms )");
 }
