@@ -35,6 +35,10 @@ void Write_BZ_Walk(const TObj_List& objects, TStrings& lines, const std::functio
 // covered line is cut whole; for a partly covered one the tool goes up over
 // the covered end part (Split_Covered_Line). Q writes one point.
 void Write_UD_Line(const TPath_Op& op, TStrings& lines, const std::function<std::string(TfPt)>& Q);
+// The pen-up/pen-down walk over every operation of the objects: moves as
+// "U", lines through Write_UD_Line, curves through the writer's own curve.
+void Write_UD_Objs(const TObj_List& objects, TStrings& lines, const std::function<std::string(TfPt)>& Q,
+                   const std::function<void(const TPath_Op&)>& curve);
 
 // Width and height in points of the current page of the core's document,
 // which the page load keeps equal to Page_Size; Page_Size when there is no

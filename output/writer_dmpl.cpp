@@ -18,6 +18,21 @@ void Write_UD_Line(const TPath_Op& op, TStrings& lines, const std::function<std:
     lines.push_back((s.Cut2 ? "D " : "U ") + Q(s.Finish));
 }
 
+void Write_UD_Objs(const TObj_List& objects, TStrings& lines, const std::function<std::string(TfPt)>& Q,
+                   const std::function<void(const TPath_Op&)>& curve)
+{
+    for (const auto& obj : objects) {
+        for (const TPath_Op& op : obj->Ops) {
+            if (op.Kind == okMove)
+                lines.push_back("U " + Q(op.Pt[1]));
+            else if (op.Kind == okLine)
+                Write_UD_Line(op, lines, Q);
+            else if (op.Kind == okCurve)
+                curve(op);
+        }
+    }
+}
+
 namespace {
 
 // How many pieces a curve is re-sampled into: about 0.45 per mm beyond a
@@ -90,21 +105,6 @@ void Write_DMPL(const TPDF_PathCore& core, const TObj_List& objects, TStrings& l
         lines.push_back("P0");
     else if (&objects == &core.ObjFs_)
         lines.push_back("P6");
-    for (const auto& obj : objects) {
-        for (const TPath_Op& op : obj->Ops) {
-            switch (op.Kind) {
-            case okMove:
-                lines.push_back("U " + Q(op.Pt[1]));
-                break;
-            case okLine:
-                Write_UD_Line(op, lines, Q);
-                break;
-            case okCurve:
-                Write_Dmpl_Curve(op, lines, curve_res, Q);
-                break;
-            default:
-                break;
-            }
-        }
-    }
+    Write_UD_Objs(objects, lines, Q,
+                  [&](const TPath_Op& op) { Write_Dmpl_Curve(op, lines, curve_res, Q); });
 }

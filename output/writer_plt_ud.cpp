@@ -39,21 +39,6 @@ void Write_PLT_UD(const TPDF_PathCore& core, const TObj_List& objects, TStrings&
         float y = p.Y - o.Y, x = p.X - o.X;
         return Int_Text(Pt_To_Unit(unit, y)) + "," + Int_Text(Pt_To_Unit(unit, x)) + " ";
     };
-    for (const auto& obj : objects) {
-        for (const TPath_Op& op : obj->Ops) {
-            switch (op.Kind) {
-            case okMove:
-                lines.push_back("U " + Q(op.Pt[1]));
-                break;
-            case okLine:
-                Write_UD_Line(op, lines, Q);
-                break;
-            case okCurve:
-                Write_UD_Curve(op, lines, curve_param, Q);
-                break;
-            default:
-                break;
-            }
-        }
-    }
+    Write_UD_Objs(objects, lines, Q,
+                  [&](const TPath_Op& op) { Write_UD_Curve(op, lines, curve_param, Q); });
 }
