@@ -8,12 +8,6 @@
 
 namespace {
 
-double Dist(TdPt a, TdPt b)
-{
-    double dx = b.X - a.X, dy = b.Y - a.Y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // Turns running sums into shares of the total; the last entry becomes 1.5 so
 // that a share just below 1 still lies inside the last interval.
 void Normalize_Table(std::array<double, 101>& table, double total)
@@ -35,7 +29,7 @@ void TxCurve::Set_Curve(std::uint8_t mode, const TdPt4& points)
     TdPt prev = Bezier_Point(P, 0);
     for (int i = 1; i <= 100; ++i) {
         TdPt p = Bezier_Point(P, i / 100.0);
-        Len_T += Dist(prev, p);
+        Len_T += Chord_Len(prev, p);
         Arc_Table[i] = Len_T;
         prev = p;
     }
@@ -57,7 +51,7 @@ void TxCurve::Set_Curve(std::uint8_t mode, const TdPt4& points)
         TdPt q = Curve_Point(1, 0);
         for (int i = 1; i <= 100; ++i) {
             TdPt p = Curve_Point(1, i / 100.0);
-            Len_S += Dist(q, p);
+            Len_S += Chord_Len(q, p);
             q = p;
         }
     }
@@ -95,118 +89,10 @@ double TxCurve::Curve_Poly_Len(std::uint8_t mode, int n) const
     TdPt prev = Curve_Point(mode, 0.0);
     for (int i = 1; i <= n; ++i) {
         TdPt p = Curve_Point(mode, static_cast<double>(i) / n);
-        len += Dist(prev, p);
+        len += Chord_Len(prev, p);
         prev = p;
     }
     return len;
-}
-
-namespace {
-
-// The fractions i / n (0 <= i <= n <= 100) in lowest terms, rising. Equal
-// fractions give the same double whatever their terms, so the polylines of
-// all piece counts together visit only these points.
-struct TFraction_Table {
-    std::vector<double> Value;                          // rising
-    std::array<std::array<std::uint16_t, 101>, 101> Id;  // Id[n][i]: index into Value
-
-    TFraction_Table()
-    {
-        std::vector<std::pair<int, int>> f;  // (num, den) in lowest terms
-        for (int n = 1; n <= 100; ++n)
-            for (int i = 0; i <= n; ++i)
-                if (std::gcd(i, n) == 1)
-                    f.push_back({i, n});
-        std::sort(f.begin(), f.end(), [](auto a, auto b) { return a.first * b.second < b.first * a.second; });
-        std::array<std::array<int, 101>, 101> index{};
-        for (size_t k = 0; k < f.size(); ++k) {
-            Value.push_back(static_cast<double>(f[k].first) / f[k].second);
-            index[f[k].second][f[k].first] = static_cast<int>(k);
-        }
-        for (int n = 1; n <= 100; ++n)
-            for (int i = 0; i <= n; ++i) {
-                int g = std::gcd(i, n);
-                Id[n][i] = static_cast<std::uint16_t>(index[n / g][i / g]);
-            }
-    }
-};
-
-const TFraction_Table& Fractions()
-{
-    static const TFraction_Table table;
-    return table;
-}
-
-// Counts up to this are cheap enough one by one; most curves stop here.
-constexpr int Direct_Counts = 16;
-
-}  // namespace
-
-int TxCurve::Curve_Segments(double ratio) const
-{
-    double L = Mode == 1 ? Len_S : Len_T;
-    if (Degenerate_ || !(L > 0))
-        return 2;
-    long long extra = static_cast<long long>(std::nearbyint(L)) / 20;
-    auto Result = [&](int n) { return static_cast<int>(std::min<long long>(n + extra, 100)); };
-    for (int n = 2; n <= Direct_Counts; ++n) {
-        if (Curve_Poly_Len(Mode, n) / L >= ratio)
-            return Result(n);
-    }
-
-    // A high ratio (up to 1 for full fidelity) walks every count up to 100.
-    // Each distinct fraction is evaluated once, in rising order so that the
-    // arc table is walked forward; the sums are formed exactly as
-    // Curve_Poly_Len forms them, so the answer is the same bit for bit.
-    const TFraction_Table& F = Fractions();
-    thread_local std::vector<TdPt> pts;
-    pts.resize(F.Value.size());
-    int interval = 1;
-    for (size_t k = 0; k < F.Value.size(); ++k) {
-        double s = F.Value[k];
-        double t = s;
-        if (Mode == 1) {
-            if (!(s > 0)) {
-                t = 0;
-            } else if (s >= 1) {
-                t = 1;
-            } else {
-                while (interval < 100 && Arc_Table[interval] <= s)
-                    ++interval;
-                double lo = Arc_Table[interval - 1];
-                t = (interval - 1 + (s - lo) / (Arc_Table[interval] - lo)) / 100;
-            }
-        }
-        pts[k] = Bezier_Point(P, t);
-    }
-    // Four counts at a time: their sums are independent, so they overlap in
-    // the processor instead of waiting on each other; each count is still
-    // summed in its own order.
-    auto Chord = [&](const std::array<std::uint16_t, 101>& id, int i) { return Dist(pts[id[i - 1]], pts[id[i]]); };
-    for (int n0 = Direct_Counts + 1; n0 <= 100; n0 += 4) {
-        const auto& a = F.Id[n0];
-        const auto& b = F.Id[std::min(n0 + 1, 100)];
-        const auto& c = F.Id[std::min(n0 + 2, 100)];
-        const auto& d = F.Id[std::min(n0 + 3, 100)];
-        double la = 0, lb = 0, lc = 0, ld = 0;
-        for (int i = 1; i <= n0; ++i) {
-            la += Chord(a, i);
-            lb += Chord(b, i);
-            lc += Chord(c, i);
-            ld += Chord(d, i);
-        }
-        lb += Chord(b, n0 + 1);
-        lc += Chord(c, n0 + 1);
-        lc += Chord(c, n0 + 2);
-        ld += Chord(d, n0 + 1);
-        ld += Chord(d, n0 + 2);
-        ld += Chord(d, n0 + 3);
-        const double len[4] = {la, lb, lc, ld};
-        for (int l = 0; l < 4 && n0 + l <= 100; ++l)
-            if (len[l] / L >= ratio)
-                return Result(n0 + l);
-    }
-    return 100;
 }
 
 int TxSimplify::Simplify(const TdPt_ArrayD& points, TdPt_ArrayD& result, double tol) const

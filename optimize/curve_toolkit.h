@@ -8,6 +8,7 @@
 #include "core/geometry.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 using TdPt4 = std::array<TdPt, 4>;
@@ -24,6 +25,13 @@ inline TdPt Bezier_Point(const TdPt4& P, double t)
     double w3 = t * (t * t);
     return {w0 * P[0].X + w1 * P[1].X + w2 * P[2].X + w3 * P[3].X,
             w0 * P[0].Y + w1 * P[1].Y + w2 * P[2].Y + w3 * P[3].Y};
+}
+
+// Distance from a to b, as every polyline length of the curve code sums it.
+inline double Chord_Len(TdPt a, TdPt b)
+{
+    double dx = b.X - a.X, dy = b.Y - a.Y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 class TxCurve {

@@ -4,6 +4,7 @@
 #include "core/text_format.h"
 #include "core/units.h"
 #include "optimize/curve_toolkit.h"
+#include "output/curve_piece_counts.h"
 #include "output/writer_common.h"
 
 #include <algorithm>
@@ -147,6 +148,8 @@ void Write_PLT_Tarvex(const TPDF_PathCore&, const TObj_List& objects, TStrings& 
     };
 
     lines.push_back(options.Header + ";");
+    const std::vector<int> pieces = Curve_Piece_Counts(objects, ratio);
+    size_t next_curve = 0;
     TObj_Pts run;
     TxCurve curve;
     TOPlt plt;
@@ -166,12 +169,12 @@ void Write_PLT_Tarvex(const TPDF_PathCore&, const TObj_List& objects, TStrings& 
                 break;
             case okCurve: {
                 curve.Set_Curve(1, Op_Curve_Pts(op));
+                const int n = pieces[next_curve++];
                 // A curve of one point adds its end point once.
                 if (curve.Degenerate()) {
                     run.ObjPts_Add(Conv(op.Pt[3].X, op.Pt[3].Y), options.Min_Dist);
                     break;
                 }
-                const int n = curve.Curve_Segments(ratio);
                 for (int i = 0; i <= n; ++i) {
                     TdPt p = curve.Curve_Point(1, static_cast<double>(i) / n);
                     run.ObjPts_Add(Conv(p.X, p.Y), options.Min_Dist);

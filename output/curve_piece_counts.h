@@ -1,0 +1,13 @@
+// The piece counts of every curve of an object list, worked out on all
+// processors before a writer walks the list: at full fidelity the count
+// search is the bulk of a plot file's cost.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "core/path_obj.h"
+
+#include <vector>
+
+// TxCurve::Curve_Segments(ratio) of each curve operation walked by arc
+// length, in list and operation order; 0 for a curve of one point.
+std::vector<int> Curve_Piece_Counts(const TObj_List& objects, double ratio);

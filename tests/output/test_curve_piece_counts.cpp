@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "output/curve_piece_counts.h"
+
+#include "core/path_obj.h"
+#include "optimize/curve_toolkit.h"
+#include "output/writer_common.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// Enough objects that the counts are shared out among threads, with moves,
+// lines and one-point curves between the curves so that the order of the
+// answers is checked too.
+TObj_List Mixed_Objects(int count)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> coord(-300, 300);
+    TObj_List objs;
+    for (int k = 0; k < count; ++k) {
+        auto obj = std::make_unique<TPath_Obj>();
+        obj->Ops.emplace_back(okMove);
+        obj->Ops.emplace_back(okLine);
+        for (int c = 0; c < 1 + k % 3; ++c) {
+            TPath_Op op(okCurve);
+            for (auto& p : op.Pt)
+                p = {coord(rng), coord(rng)};
+            if (k % 17 == 0)
+                op.Pt = {op.Pt[0], op.Pt[0], op.Pt[0], op.Pt[0]};
+            obj->Ops.push_back(op);
+        }
+        objs.push_back(std::move(obj));
+    }
+    return objs;
+}
+
+TEST(CurvePieceCounts, MatchTheCountOfEachCurveInOrder)
+{
+    const TObj_List objs = Mixed_Objects(700);
+    for (double ratio : {1.0, 0.993642, 0.5}) {
+        const std::vector<int> counts = Curve_Piece_Counts(objs, ratio);
+        size_t k = 0;
+        TxCurve curve;
+        for (const auto& obj : objs)
+            for (const TPath_Op& op : obj->Ops) {
+                if (op.Kind != okCurve)
+                    continue;
+                ASSERT_LT(k, counts.size());
+                curve.Set_Curve(1, Op_Curve_Pts(op));
+                const int expected = curve.Degenerate() ? 0 : curve.Curve_Segments(ratio);
+                ASSERT_EQ(counts[k], expected) << "curve " << k << " ratio " << ratio;
+                ++k;
+            }
+        EXPECT_EQ(k, counts.size());
+    }
+}
+
+TEST(CurvePieceCounts, EmptyListGivesNoCounts)
+{
+    EXPECT_TRUE(Curve_Piece_Counts(TObj_List{}, 1.0).empty());
+}
+
+}  // namespace
