@@ -5,6 +5,8 @@
 #include "core/units.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -100,7 +102,9 @@ bool Str_To_Float(const std::string& text, float& value, std::string* error)
         s.erase(0, 1);
     double d = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
+    // A value beyond the float range would become infinity (or worse) and
+    // reach the settings: refused like any other bad number.
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !(std::fabs(d) <= std::numeric_limits<float>::max())) {
         if (error)
             *error = "'" + text + "' is not a valid floating point value";
         return false;

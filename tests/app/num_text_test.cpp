@@ -96,4 +96,19 @@ TEST(Str_To_Float, dot_only)
         EXPECT_FALSE(Str_To_Float(t, v)) << t;
 }
 
+TEST(Str_To_Float, beyond_float_range_is_refused_and_value_kept)
+{
+    float v = 7;
+    std::string error;
+    for (const char* t : {"1e300", "-1e300", "3.5e38", "1e400"}) {
+        EXPECT_FALSE(Str_To_Float(t, v, &error)) << t;
+        EXPECT_EQ(error, std::string("'") + t + "' is not a valid floating point value");
+        EXPECT_EQ(v, 7) << t;
+    }
+    // The largest float and a value too small to hold both still read.
+    EXPECT_TRUE(Str_To_Float("3.4e38", v));
+    EXPECT_TRUE(Str_To_Float("1e-60", v));
+    EXPECT_EQ(v, 0);
+}
+
 }  // namespace
