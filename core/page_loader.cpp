@@ -13,31 +13,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 constexpr float Page_Read_Res = 0.2f;  // mm; curve resolution of page reading
 constexpr int Thumb_Width = 103;       // pixels; the preview list's thumbnails
-
-// The stream library reports some read errors by throwing even with its
-// exceptions off; an unreadable copy only means a turned page cannot be
-// restored later.
-std::vector<unsigned char> Read_File_Bytes(const std::string& file)
-{
-    try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
-            return {};
-        std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad())
-            return {};
-        return data;
-    } catch (...) {
-        return {};
-    }
-}
 
 std::string Join_Lines(const TStrings& lines)
 {
@@ -131,10 +111,11 @@ bool Load_Doc(TPDF_PathCore& core, const std::string& file, TPreview_List* previ
     total.Lap_Start();
     doc_lap.Lap_Start();
     TPDF_Doc& doc = *core.Doc();
-    if (!doc.Load_From_File(file))
+    std::vector<unsigned char> bytes;
+    if (!doc.Load_From_File(file, &bytes))
         return false;
     const float doc_ms = doc_lap.Lap_Ms();
-    core.Doc_Bytes = Read_File_Bytes(file);
+    core.Doc_Bytes = std::move(bytes);
     core.Doc_Turned = false;
 
     bool result = false;

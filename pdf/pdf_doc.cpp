@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -49,7 +50,7 @@ bool TPDF_Doc::Set_Info(int key, const std::string& text)
     return Comp_->Set_Info(key, text);
 }
 
-bool TPDF_Doc::Load_From_File(const std::string& path)
+bool TPDF_Doc::Load_From_File(const std::string& path, std::vector<unsigned char>* bytes)
 {
     if (!Selected())
         return false;
@@ -60,8 +61,23 @@ bool TPDF_Doc::Load_From_File(const std::string& path)
         Debug("Error : cannot open \"" + path + "\" (" + std::strerror(errno) + ")");
         return false;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > Doc_Max_File_Bytes) {
+        Debug("Error : \"" + path + "\" is larger than " + std::to_string(Doc_Max_File_Bytes >> 20) + " MiB");
+        return false;
+    }
+    std::vector<unsigned char> data;
+    try {
+        // Never more than the limit, even from a file that grows meanwhile.
+        data.resize(ec ? 0 : static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        data.resize(static_cast<size_t>(in.gcount()));
+    } catch (const std::exception&) {
+        Debug("Error : cannot read \"" + path + "\"");
+        return false;
+    }
+    if (in.bad() || data.size() != size) {
         Debug("Error : cannot read \"" + path + "\"");
         return false;
     }
@@ -70,6 +86,8 @@ bool TPDF_Doc::Load_From_File(const std::string& path)
         return false;
     }
     FileName = path;
+    if (bytes)
+        *bytes = std::move(data);
     return true;
 }
 

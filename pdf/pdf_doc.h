@@ -7,6 +7,7 @@
 #include "pdf/pdf_comp.h"
 #include "pdf/pdf_date.h"
 
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -28,6 +29,11 @@ enum TPDF_Info_Key : int {
     ikCreationDate,
     ikModDate
 };
+
+// Documents above this size are refused before anything is read: the
+// library keeps its own copy of the bytes, so a larger file would take
+// several times its size in memory.
+inline constexpr std::uintmax_t Doc_Max_File_Bytes = std::uintmax_t{512} << 20;
 
 class TPDF_Doc {
 public:
@@ -51,9 +57,11 @@ public:
     std::string Get_Info(int key) const;
     bool Set_Info(int key, const std::string& text);
 
-    // False with a message when the file cannot be read or is no PDF; the
-    // document loaded before stays.
-    bool Load_From_File(const std::string& path);
+    // False with a message when the file cannot be read, is larger than
+    // Doc_Max_File_Bytes or is no PDF; the document loaded before stays.
+    // With bytes given, the file's bytes are handed over there after a
+    // successful load, so a caller that keeps them reads the file once.
+    bool Load_From_File(const std::string& path, std::vector<unsigned char>* bytes = nullptr);
     bool Load_From_Stream(const std::vector<unsigned char>& data);
     bool Save_To_Stream(std::vector<unsigned char>& data);
     // Mode 0 PDF, 1 one EPS per page, 2 one HTML5 canvas page per page.

@@ -4,6 +4,7 @@
 #include "pdf_test_util.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -54,6 +55,8 @@ struct TBad_Case {
     std::vector<unsigned char> bytes;  // empty with missing: no file at all
     bool missing;
     const char* said;  // part of the message that tells why
+    std::uintmax_t grow_to = 0;  // made this long (sparse, no disk used)
+    bool folder = false;         // a folder stands at the path
 };
 
 std::vector<TBad_Case> Bad_Cases()
@@ -67,6 +70,8 @@ std::vector<TBad_Case> Bad_Cases()
         {"plain text", {text.begin(), text.end()}, false, "cannot read the document as PDF"},
         {"header only", pdf.Bytes({.Truncate_At = 15}), false, "Error"},
         {"encrypted", Encrypted(good, "secret"), false, "needs a password"},
+        {"larger than the limit", good, false, "is larger than 512 MiB", Doc_Max_File_Bytes + 1},
+        {"folder", {}, true, "cannot read", 0, true},
     };
 }
 
@@ -82,6 +87,10 @@ TEST(PDF_Bad_Input, Previous_Document_Stays)
         std::string path = dir.File("bad.pdf");
         if (!c.missing)
             Write_File(path, std::string(c.bytes.begin(), c.bytes.end()));
+        if (c.grow_to)
+            std::filesystem::resize_file(path, c.grow_to);
+        if (c.folder)
+            std::filesystem::create_directory(path);
 
         TComp_Rig rig;
         ASSERT_TRUE(rig.Load(One_Layer_Page(200, 100)));
