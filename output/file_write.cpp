@@ -68,6 +68,12 @@ bool Write_File_Atomic(const std::string& path, std::string_view bytes, std::str
         return false;
     }
 
+    // A file the user may not write is kept, even where the folder would
+    // let it be replaced: write protection means "do not change this".
+    if (exists && ::access(path.c_str(), W_OK) != 0) {
+        Set_Error(error, path, "the file is write-protected", errno);
+        return false;
+    }
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {

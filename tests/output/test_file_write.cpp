@@ -2,6 +2,7 @@
 // Saving through a temporary file beside the target.
 #include "out_fixture.h"
 #include "output/file_write.h"
+#include "support/unprivileged.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -98,6 +99,34 @@ TEST(FileWrite, FailedWriteLeavesTheOldFileIntact)
     EXPECT_THAT(error, HasSubstr("card_plot.gpgl"));
     EXPECT_EQ(Read_All(f), "old content\r\n");
     EXPECT_THAT(dir.Entries(), ElementsAre("card_plot.gpgl"));
+}
+
+TEST(FileWrite, ReadOnlyFolderOrProtectedFileKeepsTheOldFile)
+{
+    struct Case {
+        const char* name;
+        mode_t folder, file;
+    };
+    for (const Case& c : {Case{"read-only folder", 0555, 0644}, Case{"write-protected file", 0777, 0444}}) {
+        SCOPED_TRACE(c.name);
+        TTemp_Dir dir;
+        const std::string f = dir.File("card_plot.gpgl");
+        Put(f, "old content\r\n");
+        chmod(f.c_str(), c.file);
+        chmod(dir.Path().c_str(), c.folder);
+        const int result = Run_Unprivileged([&] {
+            std::string error;
+            if (Write_File_Atomic(f, "new content", &error))
+                return 1;
+            return error.find("Cannot write \"" + f + "\"") == 0 ? 0 : 2;
+        });
+        chmod(dir.Path().c_str(), 0700);
+        if (result == Unprivileged_Unavailable)
+            GTEST_SKIP() << "cannot run as an ordinary user";
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(Read_All(f), "old content\r\n");
+        EXPECT_THAT(dir.Entries(), ElementsAre("card_plot.gpgl"));
+    }
 }
 
 }  // namespace

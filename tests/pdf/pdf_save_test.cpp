@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "pdf_test_util.h"
+#include "support/unprivileged.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -108,16 +109,38 @@ TEST(PDF_Save, Target_That_Cannot_Be_Opened_Is_In_Use)
     EXPECT_TRUE(rig.Said("Error : File in used"));
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_TRUE(rig.Doc->FileName.empty());
+}
 
-    if (geteuid() != 0) {
-        std::string locked = dir.File("locked.pdf");
-        Write_File(locked, "keep me");
-        fs::permissions(locked, fs::perms::owner_read);
-        rig.Messages.clear();
-        EXPECT_FALSE(rig.Doc->Save_To_File(locked, 0));
-        EXPECT_TRUE(rig.Said("Error : File in used"));
-        EXPECT_EQ(Read_File(locked), "keep me");
-    }
+namespace {
+
+// Run as an ordinary user, for root may write anywhere: 0 when both saves
+// fail with a message and write nothing.
+int Save_Fails_Unprivileged(const std::string& path)
+{
+    return Run_Unprivileged([&] {
+        TComp_Rig rig;
+        if (rig.Doc->Save_To_File(path, 0) || rig.Doc->Save_To_File(path, 2))
+            return 1;
+        return rig.Said("Error : ") ? 0 : 2;
+    });
+}
+
+}  // namespace
+
+TEST(PDF_Save, Write_Protected_File_Is_Kept)
+{
+    TScratch_Dir dir;
+    std::string locked = dir.File("locked.pdf");
+    Write_File(locked, "keep me");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.Path, fs::perms::all);
+    const int result = Save_Fails_Unprivileged(locked);
+    fs::permissions(dir.Path, fs::perms::owner_all);
+    if (result == Unprivileged_Unavailable)
+        GTEST_SKIP() << "cannot run as an ordinary user";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Read_File(locked), "keep me");
+    EXPECT_EQ(Folder_Names(dir.Path), std::vector<std::string>{"locked.pdf"});
 }
 
 TEST(PDF_Save, Failed_Write_Keeps_The_Previous_File)
@@ -148,15 +171,17 @@ TEST(PDF_Save, Failed_Write_Keeps_The_Previous_File)
 
 TEST(PDF_Save, Read_Only_Folder_Keeps_The_Previous_File)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     TScratch_Dir dir;
     std::string path = dir.File("card.pdf");
     Write_File(path, "previous");
-    fs::permissions(dir.Path, fs::perms::owner_read | fs::perms::owner_exec);
-    TComp_Rig rig;
-    EXPECT_FALSE(rig.Doc->Save_To_File(path, 0));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::permissions(dir.Path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                  fs::perms::others_exec);
+    const int result = Save_Fails_Unprivileged(path);
+    fs::permissions(dir.Path, fs::perms::owner_all);
+    if (result == Unprivileged_Unavailable)
+        GTEST_SKIP() << "cannot run as an ordinary user";
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(Read_File(path), "previous");
-    EXPECT_FALSE(rig.Doc->Save_To_File(path, 2));
-    EXPECT_TRUE(rig.Said("Error : "));
+    EXPECT_EQ(Folder_Names(dir.Path), std::vector<std::string>{"card.pdf"});
 }
