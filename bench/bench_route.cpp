@@ -141,36 +141,35 @@ BENCHMARK(BM_Route_Nearest<true>)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
-// The whole TSP route step on a list the router never takes: start object,
-// chain and measuring.
-void BM_TSP_Step_Chained(benchmark::State& state)
+// A route step over n random objects (seed), the list put back in its
+// first order before every run.
+template <void (*Step)(TPDF_PathCore&, TObj_List&, TRoute_Level)>
+void Run_Route_Step(benchmark::State& state, unsigned seed)
 {
     const int n = static_cast<int>(state.range(0));
     TPDF_PathCore core;
     core.Page_Size = {kPage_W, kPage_H};
-    TObj_List objs = Objs_At(Random_Pts(n, 4));
+    TObj_List objs = Objs_At(Random_Pts(n, seed));
     for (auto _ : state) {
         state.PauseTiming();
         Restore(objs);
         state.ResumeTiming();
-        Optimize_Route_TSP(core, objs, rlHigh);
+        Step(core, objs, rlHigh);
     }
+    state.SetComplexityN(n);
+}
+
+// The whole TSP route step on a list the router never takes: start object,
+// chain and measuring.
+void BM_TSP_Step_Chained(benchmark::State& state)
+{
+    Run_Route_Step<Optimize_Route_TSP>(state, 4);
 }
 BENCHMARK(BM_TSP_Step_Chained)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_YOpt_Step(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
-    TPDF_PathCore core;
-    core.Page_Size = {kPage_W, kPage_H};
-    TObj_List objs = Objs_At(Random_Pts(n, 3));
-    for (auto _ : state) {
-        state.PauseTiming();
-        Restore(objs);
-        state.ResumeTiming();
-        Optimize_Route_YOpt(core, objs, rlHigh);
-    }
-    state.SetComplexityN(n);
+    Run_Route_Step<Optimize_Route_YOpt>(state, 3);
 }
 BENCHMARK(BM_YOpt_Step)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

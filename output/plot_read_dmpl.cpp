@@ -14,13 +14,11 @@ void Read_DMPL(TPDF_PathCore& core, const TStrings& lines, TPlot_Unit unit, TObj
     TDMPL_Op_Tkn tkn;
     int pen = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!Parse_DMPL(lines[i], tkn)) {
-            if (!tkn.Bad_Number.empty()) {
-                w.Bad_Number(i, tkn.Bad_Number);
-                break;
-            }
+        const auto verdict = w.Parse_Line(Parse_DMPL, lines[i], i, tkn);
+        if (verdict == TPlot_Walk::lvStop)
+            break;
+        if (verdict == TPlot_Walk::lvSkip)
             continue;
-        }
         const std::vector<float>& v = tkn.Values;
         if (tkn.Kind == 3) {
             pen = Plot_Int(tkn.Args);
@@ -36,13 +34,7 @@ void Read_DMPL(TPDF_PathCore& core, const TStrings& lines, TPlot_Unit unit, TObj
             core.Obj_Move_To(w.Obj(), w.Cur, w.Cur, {v[0], v[1]});
         } else if (tkn.Kind == 1) {
             const std::size_t pairs = std::min<std::size_t>(static_cast<std::size_t>(tkn.Count), v.size() / 2);
-            bool stop = false;
-            for (std::size_t k = 0; k < pairs && !stop; ++k) {
-                stop = !w.Take_Op(i);
-                if (!stop)
-                    core.Obj_Line_To(w.Obj(), w.Cur, w.Cur, 0, {v[2 * k], v[2 * k + 1]});
-            }
-            if (stop)
+            if (!w.Line_Pairs(i, v.data(), pairs, 0))
                 break;
         }
     }

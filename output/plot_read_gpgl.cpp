@@ -11,13 +11,11 @@ void Read_GPGL(TPDF_PathCore& core, const TStrings& lines, TPlot_Unit unit, TObj
     TPlot_Walk w(core, list, src);
     TGPGL_Op_Tkn tkn;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!Parse_GPGL(lines[i], tkn)) {
-            if (!tkn.Bad_Number.empty()) {
-                w.Bad_Number(i, tkn.Bad_Number);
-                break;
-            }
+        const auto verdict = w.Parse_Line(Parse_GPGL, lines[i], i, tkn);
+        if (verdict == TPlot_Walk::lvStop)
+            break;
+        if (verdict == TPlot_Walk::lvSkip)
             continue;
-        }
         const std::vector<float>& v = tkn.Values;
         if (tkn.Kind == 3) {
             if (v.size() < 2)
@@ -29,13 +27,7 @@ void Read_GPGL(TPDF_PathCore& core, const TStrings& lines, TPlot_Unit unit, TObj
         } else if (tkn.Kind == 2 && tkn.Count % 2 == 1) {
             // Pairs as the commas promise them, never past the values read.
             const std::size_t pairs = std::min<std::size_t>((tkn.Count + 1) / 2, v.size() / 2);
-            bool stop = false;
-            for (std::size_t k = 0; k < pairs && !stop; ++k) {
-                stop = !w.Take_Op(i);
-                if (!stop)
-                    core.Obj_Line_To(w.Obj(), w.Cur, w.Cur, 0.2f, {v[2 * k], v[2 * k + 1]});
-            }
-            if (stop)
+            if (!w.Line_Pairs(i, v.data(), pairs, 0.2f))
                 break;
         } else if (tkn.Kind == 4 && v.size() >= 8) {
             if (!w.Take_Op(i))

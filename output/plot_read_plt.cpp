@@ -49,37 +49,27 @@ void Read_PLT(TPDF_PathCore& core, const TStrings& lines, TPlot_Unit unit, TObj_
     Cut_Instructions(core, lines, src, instr, instr_src);
     // Messages from here on name the file line of the instruction.
     w.Use_Source(&instr_src);
-    TPlot_Walk& walk = w;
     TPLT_Op_Tkn tkn;
     for (std::size_t i = 0; i < instr.size(); ++i) {
-        const std::size_t at = i;
-        if (!Parse_PLT(instr[i], tkn)) {
-            if (!tkn.Bad_Number.empty()) {
-                walk.Bad_Number(at, tkn.Bad_Number);
-                break;
-            }
+        const auto verdict = w.Parse_Line(Parse_PLT, instr[i], i, tkn);
+        if (verdict == TPlot_Walk::lvStop)
+            break;
+        if (verdict == TPlot_Walk::lvSkip)
             continue;
-        }
         const std::vector<float>& v = tkn.Values;
         if (tkn.Kind == 1) {
             if (v.size() < 2)
                 continue;
-            if (!walk.Take_Op(at))
+            if (!w.Take_Op(i))
                 break;
-            walk.New_Obj();
-            core.Obj_Move_To(walk.Obj(), walk.Cur, walk.Cur, {v[0], v[1]});
+            w.New_Obj();
+            core.Obj_Move_To(w.Obj(), w.Cur, w.Cur, {v[0], v[1]});
         } else if (tkn.Kind == 2) {
             const std::size_t pairs =
                 std::min<std::size_t>(static_cast<std::size_t>(std::max(0, Plot_Round_Half(tkn.Count + 1))), v.size() / 2);
-            bool stop = false;
-            for (std::size_t k = 0; k < pairs && !stop; ++k) {
-                stop = !walk.Take_Op(at);
-                if (!stop)
-                    core.Obj_Line_To(walk.Obj(), walk.Cur, walk.Cur, 0, {v[2 * k], v[2 * k + 1]});
-            }
-            if (stop)
+            if (!w.Line_Pairs(i, v.data(), pairs, 0))
                 break;
         }
     }
-    walk.Finish(unit, mode);
+    w.Finish(unit, mode);
 }

@@ -13,13 +13,11 @@ void Read_TSF(TPDF_PathCore& core, const TStrings& lines, TPlot_Unit unit, TObj_
     TPlot_Walk w(core, list, src);
     TTSF_Op_Tkn tkn;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!Parse_TSF(lines[i], tkn)) {
-            if (!tkn.Bad_Number.empty()) {
-                w.Bad_Number(i, tkn.Bad_Number);
-                break;
-            }
+        const auto verdict = w.Parse_Line(Parse_TSF, lines[i], i, tkn);
+        if (verdict == TPlot_Walk::lvStop)
+            break;
+        if (verdict == TPlot_Walk::lvSkip)
             continue;
-        }
         const std::vector<float>& v = tkn.Values;
         // Before the first family group there is no object: drawings are ignored.
         const bool fresh = w.Obj() && w.Obj()->Ops.empty();
@@ -35,13 +33,7 @@ void Read_TSF(TPDF_PathCore& core, const TStrings& lines, TPlot_Unit unit, TObj_
                 break;
             if (fresh)
                 core.Obj_Move_To(w.Obj(), w.Cur, w.Cur, {v[4], v[5]});
-            bool stop = false;
-            for (std::size_t k = 0; k < pairs && !stop; ++k) {
-                stop = !w.Take_Op(i);
-                if (!stop)
-                    core.Obj_Line_To(w.Obj(), w.Cur, w.Cur, 0.2f, {v[4 + 2 * k], v[5 + 2 * k]});
-            }
-            if (stop)
+            if (!w.Line_Pairs(i, v.data() + 4, pairs, 0.2f))
                 break;
         } else if (tkn.Kind == 7 && v.size() == 11) {
             // Colour, then start, two control points and end.

@@ -118,6 +118,16 @@ bool TPlot_Walk::Take_Op(std::size_t index)
     return false;
 }
 
+bool TPlot_Walk::Line_Pairs(std::size_t index, const float* xy, std::size_t pairs, float res)
+{
+    for (std::size_t k = 0; k < pairs; ++k) {
+        if (!Take_Op(index))
+            return false;
+        Core.Obj_Line_To(Obj(), Cur, Cur, res, {xy[2 * k], xy[2 * k + 1]});
+    }
+    return true;
+}
+
 void TPlot_Walk::Bad_Number(std::size_t index, const std::string& field)
 {
     Core.Debug_Msg(mcMsg, "  " + Where(index) + ": \"" + Plot_Quote(field) + "\" is not a number, reading stopped");

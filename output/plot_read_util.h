@@ -50,6 +50,26 @@ public:
     // Message for a field that is not a number; the caller stops reading.
     void Bad_Number(std::size_t index, const std::string& field);
 
+    // What to do with line index after parse(line, tkn): use the command,
+    // skip a line that holds none, or stop at a field that is not a number
+    // (already reported).
+    enum TLine_Verdict { lvUse, lvSkip, lvStop };
+    template <class TTkn>
+    TLine_Verdict Parse_Line(bool (*parse)(const std::string&, TTkn&), const std::string& line, std::size_t index,
+                             TTkn& tkn)
+    {
+        if (parse(line, tkn))
+            return lvUse;
+        if (tkn.Bad_Number.empty())
+            return lvSkip;
+        Bad_Number(index, tkn.Bad_Number);
+        return lvStop;
+    }
+
+    // Lines to the points (xy[2k], xy[2k + 1]), k < pairs, at curve
+    // resolution res. False when the command limit stopped the reading.
+    bool Line_Pairs(std::size_t index, const float* xy, std::size_t pairs, float res);
+
     // Last object to the list, page points, measuring, time message.
     void Finish(TPlot_Unit unit, int mode);
 

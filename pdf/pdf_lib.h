@@ -125,6 +125,8 @@ private:
 
     TLib_Doc* Sel() const;
     pdf_obj* Sel_Page_Obj();
+    // Media box of the selected page; all zero when there is none.
+    fz_rect Sel_Media_Box();
     void Fail(const std::string& what);
     void Message(const std::string& text);
     void Progress(bool drawing, int percent);

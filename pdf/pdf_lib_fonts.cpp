@@ -93,6 +93,26 @@ bool Is_Listed_Font(fz_context* ctx, pdf_obj* obj)
     return !pdf_name_eq(ctx, sub, PDF_NAME(CIDFontType0)) && !pdf_name_eq(ctx, sub, PDF_NAME(CIDFontType2));
 }
 
+// What read(font) answers for font object number font of doc: none when
+// there is no font, failed when it cannot be read.
+int Query_Font(fz_context* ctx, pdf_document* doc, int font, int (*read)(fz_context*, pdf_obj*), int none,
+               int failed)
+{
+    if (!doc || font == 0)
+        return none;
+    pdf_obj* obj = nullptr;
+    int answer = failed;
+    fz_var(obj);
+    fz_try(ctx)
+    {
+        obj = pdf_load_object(ctx, doc, font);
+        answer = read(ctx, obj);
+    }
+    fz_always(ctx) pdf_drop_obj(ctx, obj);
+    fz_catch(ctx) return failed;
+    return answer;
+}
+
 }  // namespace
 
 int TPDF_Lib::Find_Fonts()
@@ -174,37 +194,14 @@ std::string TPDF_Lib::Font_Name()
 int TPDF_Lib::Font_Type()
 {
     TLib_Doc* d = Sel();
-    if (!d || d->Font == 0)
-        return 0;
-    pdf_obj* obj = nullptr;
-    int type = 1;
-    fz_var(obj);
-    fz_try(Ctx_)
-    {
-        obj = pdf_load_object(Ctx_, d->Doc, d->Font);
-        type = Type_Code(Ctx_, obj);
-    }
-    fz_always(Ctx_) pdf_drop_obj(Ctx_, obj);
-    fz_catch(Ctx_) return 1;
-    return type;
+    return d ? Query_Font(Ctx_, d->Doc, d->Font, Type_Code, 0, 1) : 0;
 }
 
 int TPDF_Lib::Font_Is_Embedded()
 {
     TLib_Doc* d = Sel();
-    if (!d || d->Font == 0)
-        return 0;
-    pdf_obj* obj = nullptr;
-    int embedded = 0;
-    fz_var(obj);
-    fz_try(Ctx_)
-    {
-        obj = pdf_load_object(Ctx_, d->Doc, d->Font);
-        embedded = Embedded(Ctx_, obj);
-    }
-    fz_always(Ctx_) pdf_drop_obj(Ctx_, obj);
-    fz_catch(Ctx_) return 0;
-    return embedded;
+    auto read = [](fz_context* ctx, pdf_obj* font) { return Embedded(ctx, font) ? 1 : 0; };
+    return d ? Query_Font(Ctx_, d->Doc, d->Font, read, 0, 0) : 0;
 }
 
 int TPDF_Lib::Font_Is_Subsetted()

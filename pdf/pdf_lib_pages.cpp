@@ -224,24 +224,25 @@ int TPDF_Lib::Move_Page(int n)
 
 double TPDF_Lib::Page_Width()
 {
-    pdf_obj* page = Sel_Page_Obj();
-    if (!page)
-        return 0;
-    fz_rect r = fz_empty_rect;
-    fz_try(Ctx_) r = Media_Box(Ctx_, page);
-    fz_catch(Ctx_) return 0;
+    const fz_rect r = Sel_Media_Box();
     return r.x1 - r.x0;
 }
 
 double TPDF_Lib::Page_Height()
 {
-    pdf_obj* page = Sel_Page_Obj();
-    if (!page)
-        return 0;
-    fz_rect r = fz_empty_rect;
-    fz_try(Ctx_) r = Media_Box(Ctx_, page);
-    fz_catch(Ctx_) return 0;
+    const fz_rect r = Sel_Media_Box();
     return r.y1 - r.y0;
+}
+
+fz_rect TPDF_Lib::Sel_Media_Box()
+{
+    pdf_obj* page = Sel_Page_Obj();
+    fz_rect r{0, 0, 0, 0};
+    if (!page)
+        return r;
+    fz_try(Ctx_) r = Media_Box(Ctx_, page);
+    fz_catch(Ctx_) return fz_rect{0, 0, 0, 0};
+    return r;
 }
 
 int TPDF_Lib::Set_Page_Dimensions(double w, double h)

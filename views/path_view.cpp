@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "views/path_view.h"
 
+#include "views/arrow_keys.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -178,19 +180,10 @@ void TPDF_PathView::wheelEvent(QWheelEvent* event)
     }
 }
 
-// The arrow keys are kept from moving the focus away, but do nothing.
 void TPDF_PathView::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        event->accept();
-        break;
-    default:
+    if (!Keep_Arrow_Key(event))
         QWidget::keyPressEvent(event);
-    }
 }
 
 void TPDF_PathView::focusInEvent(QFocusEvent*)

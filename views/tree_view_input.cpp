@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // Mouse, keys, focus, size and the render-request timer of the preview list.
+#include "views/arrow_keys.h"
 #include "views/tree_images.h"
 #include "views/tree_view.h"
 
@@ -118,19 +119,10 @@ void TPDF_TreeView::resizeEvent(QResizeEvent*)
         Redraw(0);
 }
 
-// The arrow keys are kept from moving the focus away, but do nothing.
 void TPDF_TreeView::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        event->accept();
-        break;
-    default:
+    if (!Keep_Arrow_Key(event))
         QWidget::keyPressEvent(event);
-    }
 }
 
 void TPDF_TreeView::focusInEvent(QFocusEvent*)

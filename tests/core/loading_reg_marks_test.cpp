@@ -43,6 +43,19 @@ protected:
         return Mark(p, c, 10 + w - size, 10 + h - size, size);
     }
 
+    // A 320 x 220 mm page with 5 mm marks at the corners of a 300 x 200 mm
+    // frame on the layer named layer, loaded.
+    bool Load_Corner_Marks(const char* layer)
+    {
+        int marks = pdf.Add_Layer(layer);
+        TMm_Page p(pdf, 320, 220);
+        TFix_Content c;
+        c.Layer(marks);
+        Corner_Marks(p, c, 300, 200, 5).End();
+        p.Page.Contents.push_back(c.Str());
+        return Load();
+    }
+
     bool Load()
     {
         const std::string file = dir.File("marks.pdf");
@@ -55,13 +68,7 @@ protected:
 
 TEST_F(Reg_Marks_Test, FourMarksOnFrame)
 {
-    int marks = pdf.Add_Layer("blackmark");
-    TMm_Page p(pdf, 320, 220);
-    TFix_Content c;
-    c.Layer(marks);
-    Corner_Marks(p, c, 300, 200, 5).End();
-    p.Page.Contents.push_back(c.Str());
-    ASSERT_TRUE(Load());
+    ASSERT_TRUE(Load_Corner_Marks("blackmark"));
 
     Read_Reg_Marks(core, core.Regs_, core.Reg);
     ASSERT_EQ(core.Regs_.size(), 4u);
@@ -109,13 +116,7 @@ TEST_F(Reg_Marks_Test, PreferenceOrderAndLetterCase)
 
 TEST_F(Reg_Marks_Test, CapitalBlackmarkIsFound)
 {
-    int marks = pdf.Add_Layer("BLACKMARK");
-    TMm_Page p(pdf, 320, 220);
-    TFix_Content c;
-    c.Layer(marks);
-    Corner_Marks(p, c, 300, 200, 5).End();
-    p.Page.Contents.push_back(c.Str());
-    ASSERT_TRUE(Load());
+    ASSERT_TRUE(Load_Corner_Marks("BLACKMARK"));
     Read_Reg_Marks(core, core.Regs_, core.Reg);
     EXPECT_EQ(core.Regs_.size(), 4u);
 }
@@ -141,13 +142,7 @@ TEST_F(Reg_Marks_Test, NoMarkLayerGivesPageSizeAsExtent)
 
 TEST_F(Reg_Marks_Test, LoadPageSendsNothingFromTheMarkStep)
 {
-    int marks = pdf.Add_Layer("blackmark");
-    TMm_Page p(pdf, 320, 220);
-    TFix_Content c;
-    c.Layer(marks);
-    Corner_Marks(p, c, 300, 200, 5).End();
-    p.Page.Contents.push_back(c.Str());
-    ASSERT_TRUE(Load());
+    ASSERT_TRUE(Load_Corner_Marks("blackmark"));
     int pages_seen = 0;
     std::size_t regs_at_page_layer = 0;
     core.OnPage = [&](TPDF_Page*) { ++pages_seen; };

@@ -109,29 +109,29 @@ TEST_F(Route_Driver_Test, Level_None_Keeps_The_Order_But_Measures)
     }
 }
 
-TEST_F(Route_Driver_Test, TSP_Starts_With_The_Innermost_Object_Nearest_The_Origin)
+TEST_F(Route_Driver_Test, TSP_First_Object)
 {
-    TObj_List objs;
-    objs.push_back(Rect_Obj(300, 300, 320, 320));
-    objs.push_back(Rect_Obj(10, 10, 200, 200));
-    objs.push_back(Rect_Obj(30, 30, 100, 100));
-    objs.push_back(Rect_Obj(20, 20, 150, 150));
-    const TPath_Obj* inner = objs[2].get();
-    Optimize_Route(core, objs, rsRoute_TSP, rlHigh);
-    EXPECT_EQ(objs[0].get(), inner);
-    EXPECT_EQ(Count_Lines("  Optimize Path ("), 1);
-}
-
-TEST_F(Route_Driver_Test, TSP_Keeps_The_First_Object_When_None_Qualifies)
-{
-    TObj_List objs;
-    objs.push_back(Rect_Obj(50, 50, 60, 60));
-    objs.push_back(Rect_Obj(5, 5, 10, 10));
-    objs.push_back(Rect_Obj(5, 5, 10, 10));
-    objs.push_back(Rect_Obj(50, 50, 60, 60));
-    const TPath_Obj* first = objs[0].get();
-    Optimize_Route(core, objs, rsRoute_TSP, rlHigh);
-    EXPECT_EQ(objs[0].get(), first);
+    struct Case {
+        const char* name;
+        std::vector<TfRect> boxes;
+        std::size_t first;  // index of the box that must come first
+    };
+    const Case cases[] = {
+        {"the innermost object nearest the origin",
+         {{300, 300, 320, 320}, {10, 10, 200, 200}, {30, 30, 100, 100}, {20, 20, 150, 150}}, 2},
+        {"the first object when none qualifies",
+         {{50, 50, 60, 60}, {5, 5, 10, 10}, {5, 5, 10, 10}, {50, 50, 60, 60}}, 0},
+    };
+    for (const Case& c : cases) {
+        lines.clear();
+        TObj_List objs;
+        for (const TfRect& b : c.boxes)
+            objs.push_back(Rect_Obj(b.Left, b.Top, b.Right, b.Bottom));
+        const TPath_Obj* expected = objs[c.first].get();
+        Optimize_Route(core, objs, rsRoute_TSP, rlHigh);
+        EXPECT_EQ(objs[0].get(), expected) << c.name;
+        EXPECT_EQ(Count_Lines("  Optimize Path ("), 1) << c.name;
+    }
 }
 
 TEST_F(Route_Driver_Test, TSP_Router_Takes_At_Most_A_Thousand_Objects)
