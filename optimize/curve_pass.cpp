@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,41 +62,72 @@ bool Op_Has_Close(const TPath_Op& op, const TfRect& b, TfPt p, const TCurve_Tols
     return false;
 }
 
-// The points of an operation sorted along the wider side of its bounds,
-// NaN points left out (they match nothing). A curve stretched across the
-// page holds hundreds of thousands of points, and testing every point of a
-// neighbour against all of them would take hours; sorted, only the points
-// within the window along that side are looked at. Small operations are
-// scanned as they are.
+// The points of an operation filed for the close-point test, NaN points left
+// out (they match nothing). A curve stretched across the page holds
+// hundreds of thousands of points, and testing every point of a neighbour
+// against all of them would take hours. The points are cut into bands one
+// window wide across the wider side of the operation's bounds and sorted by
+// band, then along the band, so that a test looks only at the points within
+// the window of p in both directions. Small operations are scanned as they
+// are.
 constexpr std::size_t kSort_Min_Pts = 256;
 
 struct TSorted_Pts {
+    struct TEntry {
+        std::int64_t Band;
+        float Along;
+        TfPt Pt;
+    };
     bool By_X = true;
-    std::vector<TfPt> Pts;
+    double Band_W = 0;  // 0: no bands (a window that is no width), plain scan
+    std::vector<TEntry> Pts;
 
     float Key(const TfPt& q) const { return By_X ? q.X : q.Y; }
+    float Along(const TfPt& q) const { return By_X ? q.Y : q.X; }
 
-    void Sort(const TfPt_ArrayD& pts, const TfRect& b)
+    // Far out (|key| beyond 2^50 windows) bands lose their precision; such
+    // a point is matched by the plain scan.
+    static constexpr double kMax_Bands = 1125899906842624.0;
+    std::int64_t Band_Of(double key) const
     {
-        By_X = !(b.Right - b.Left < b.Bottom - b.Top);
-        Pts.clear();
-        for (const TfPt& q : pts)
-            if (!std::isnan(q.X) && !std::isnan(q.Y)) Pts.push_back(q);
-        std::sort(Pts.begin(), Pts.end(), [this](const TfPt& a, const TfPt& c) { return Key(a) < Key(c); });
+        return static_cast<std::int64_t>(std::clamp(std::floor(key / Band_W), -kMax_Bands, kMax_Bands));
     }
 
-    // Op_Has_Close over the sorted points: the same test on the points
-    // whose key lies within twice the window of p's.
+    void Sort(const TfPt_ArrayD& pts, const TfRect& b, float win)
+    {
+        By_X = !(b.Right - b.Left < b.Bottom - b.Top);
+        Band_W = win > 0 && std::isfinite(win) ? win : 0;
+        Pts.clear();
+        for (const TfPt& q : pts)
+            if (!std::isnan(q.X) && !std::isnan(q.Y)) Pts.push_back({Band_W > 0 ? Band_Of(Key(q)) : 0, Along(q), q});
+        std::sort(Pts.begin(), Pts.end(),
+                  [](const TEntry& a, const TEntry& c) { return a.Band < c.Band || (a.Band == c.Band && a.Along < c.Along); });
+    }
+
+    static bool Close(TfPt p, TfPt q, const TCurve_Tols& c)
+    {
+        float dx = p.X - q.X, dy = p.Y - q.Y;
+        if (!(std::fabs(dx) <= c.Win && std::fabs(dy) <= c.Win)) return false;
+        return dx * dx + dy * dy < c.T2;
+    }
+
+    // Op_Has_Close over the filed points. A point is matched only within
+    // T = Win / 3 of p, so looking within one window of p in each direction
+    // misses none, rounding included.
     bool Has_Close(TfPt p, const TCurve_Tols& c) const
     {
         if (std::isnan(p.X) || std::isnan(p.Y)) return false;
-        const double v = Key(p), far = 2.0 * c.Win;
-        auto it = std::lower_bound(Pts.begin(), Pts.end(), v - far,
-                                   [this](const TfPt& q, double x) { return Key(q) < x; });
-        for (; it != Pts.end() && Key(*it) <= v + far; ++it) {
-            float dx = p.X - it->X, dy = p.Y - it->Y;
-            if (!(std::fabs(dx) <= c.Win && std::fabs(dy) <= c.Win)) continue;
-            if (dx * dx + dy * dy < c.T2) return true;
+        const double v = Key(p), w = Along(p);
+        if (Band_W == 0 || !(std::fabs(v) / Band_W < kMax_Bands / 2)) {
+            return std::any_of(Pts.begin(), Pts.end(), [&](const TEntry& e) { return Close(p, e.Pt, c); });
+        }
+        for (std::int64_t band = Band_Of(v - Band_W), last = Band_Of(v + Band_W); band <= last; ++band) {
+            auto it = std::lower_bound(Pts.begin(), Pts.end(), std::pair{band, w - Band_W},
+                                       [](const TEntry& e, const std::pair<std::int64_t, double>& k) {
+                                           return e.Band < k.first || (e.Band == k.first && e.Along < k.second);
+                                       });
+            for (; it != Pts.end() && it->Band == band && it->Along <= w + Band_W; ++it)
+                if (Close(p, it->Pt, c)) return true;
         }
         return false;
     }
@@ -140,7 +173,7 @@ private:
             const TSorted_Pts* sorted = nullptr;
             if (op.Res_Pts.size() >= kSort_Min_Pts) {
                 auto [at, added] = Sorted_.try_emplace(&op);
-                if (added) at->second.Sort(op.Res_Pts, b);
+                if (added) at->second.Sort(op.Res_Pts, b, C_.Win);
                 sorted = &at->second;
             }
             int need = 0;

@@ -43,7 +43,7 @@ struct TLong_Case {
     const char* Name;
     int First, Second;  // pieces of the two objects
     float Shift;        // the second one moved right by this (points)
-    int Want;           // mark of the first object's first curve
+    int Want;           // mark of the first object's first curve (-1: as the plain test)
 };
 
 }  // namespace
@@ -56,6 +56,10 @@ TEST(Curve_Long, Sorted_Search_Marks_As_The_Plain_Test)
         {"quarters along halves", 4, 2, 0, 2},
         {"within the tolerance", 1, 2, 1.5f, 1},
         {"beyond the tolerance", 1, 2, 6, 0},
+        // Some points within the tolerance (2.83 pt) of the other curve, some
+        // not: the bands must find exactly the same ones.
+        {"at the tolerance", 1, 2, 2.9f, -1},
+        {"at the tolerance, many pieces", 8, 3, 2.75f, -1},
     };
     for (const TLong_Case& c : cases) {
         TObj_List fast = List_Of(Long_Curve(c.First, 0), Long_Curve(c.Second, c.Shift));
@@ -66,6 +70,7 @@ TEST(Curve_Long, Sorted_Search_Marks_As_The_Plain_Test)
         Optimize_Curve(*core, fast, 1);
         Ref_Curve(plain, 1);
         EXPECT_EQ(Marks(fast), Marks(plain)) << c.Name;
-        EXPECT_EQ(fast[0]->Ops[1].Curve_Mark, c.Want) << c.Name;
+        if (c.Want >= 0)
+            EXPECT_EQ(fast[0]->Ops[1].Curve_Mark, c.Want) << c.Name;
     }
 }
