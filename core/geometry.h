@@ -57,6 +57,11 @@ std::string Color_To_Hex(TColor c);
 // "%4.1f,%4.1f"
 std::string Pt_To_Str(TfPt p);
 
+// Screen coordinates are pinned to +-Screen_Far pixels: far beyond any
+// control, and far enough from the int range that the drawing code may add
+// its few pixels of marks and text without overflowing.
+inline constexpr int Screen_Far = 1 << 30;
+
 // Maps page points to view pixels and back; Round is halves to even.
 struct TView_Xform {
     float Dx = 0, Dy = 0, Zoom = 1;

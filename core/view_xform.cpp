@@ -2,19 +2,18 @@
 // Page points to view pixels and back.
 #include "core/geometry.h"
 
-#include <climits>
 #include <cmath>
 
 namespace {
 
-// Nearest integer with halves to even; values beyond int (a zoom gone wild)
-// are pinned to the range so the drawing code never sees undefined values.
+// Nearest integer with halves to even; values far outside (a zoom gone
+// wild) are pinned to +-Screen_Far.
 int Round_Pixel(long double v)
 {
     if (std::isnan(v)) return 0;
     long double r = std::nearbyint(v);
-    if (r >= static_cast<long double>(INT_MAX)) return INT_MAX;
-    if (r <= static_cast<long double>(INT_MIN)) return INT_MIN;
+    if (r >= Screen_Far) return Screen_Far;
+    if (r <= -Screen_Far) return -Screen_Far;
     return static_cast<int>(r);
 }
 

@@ -17,11 +17,17 @@ QColor To_QColor(TColor c)
 
 namespace {
 
-// A box with its corners in either order, as Qt wants it.
+// A box with its corners in either order, as Qt wants it. At extreme zoom
+// the corners lie far outside the control: they are brought within a range
+// that neither overflows the width nor troubles Qt's fixed-point drawing,
+// which changes nothing that is seen.
+constexpr int kFar = 1 << 24;
+
 QRect Normal_Rect(const TiRect& r)
 {
-    const int l = std::min(r.Left, r.Right), t = std::min(r.Top, r.Bottom);
-    const int w = std::abs(r.Right - r.Left), h = std::abs(r.Bottom - r.Top);
+    auto Near = [](int v) { return std::clamp(v, -kFar, kFar); };
+    const int l = Near(std::min(r.Left, r.Right)), t = Near(std::min(r.Top, r.Bottom));
+    const int w = Near(std::max(r.Left, r.Right)) - l, h = Near(std::max(r.Top, r.Bottom)) - t;
     return QRect(l, t, w, h);
 }
 

@@ -194,8 +194,8 @@ TEST(View_Xform, To_Screen_Clamps_Wild_Values)
 {
     TView_Xform x{0, 0, 1e30f};
     TiPt q = To_Screen(x, {1e10f, -1e10f});
-    EXPECT_EQ(q.X, INT_MAX);
-    EXPECT_EQ(q.Y, INT_MIN);
+    EXPECT_EQ(q.X, Screen_Far);
+    EXPECT_EQ(q.Y, -Screen_Far);
 }
 
 TEST(View_Xform, From_Screen_Inverts)
