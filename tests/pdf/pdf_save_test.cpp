@@ -127,22 +127,6 @@ int Save_Fails_Unprivileged(const std::string& path)
 
 }  // namespace
 
-TEST(PDF_Save, Write_Protected_File_Is_Kept)
-{
-    TScratch_Dir dir;
-    std::string locked = dir.File("locked.pdf");
-    Write_File(locked, "keep me");
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir.Path, fs::perms::all);
-    const int result = Save_Fails_Unprivileged(locked);
-    fs::permissions(dir.Path, fs::perms::owner_all);
-    if (result == Unprivileged_Unavailable)
-        GTEST_SKIP() << "cannot run as an ordinary user";
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(Read_File(locked), "keep me");
-    EXPECT_EQ(Folder_Names(dir.Path), std::vector<std::string>{"locked.pdf"});
-}
-
 TEST(PDF_Save, Failed_Write_Keeps_The_Previous_File)
 {
     TScratch_Dir dir;
@@ -169,19 +153,31 @@ TEST(PDF_Save, Failed_Write_Keeps_The_Previous_File)
     EXPECT_TRUE(rig.Doc->FileName.empty());
 }
 
-TEST(PDF_Save, Read_Only_Folder_Keeps_The_Previous_File)
+TEST(PDF_Save, Read_Only_Folder_Or_Protected_File_Keeps_The_Previous_File)
 {
-    TScratch_Dir dir;
-    std::string path = dir.File("card.pdf");
-    Write_File(path, "previous");
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-    fs::permissions(dir.Path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                  fs::perms::others_exec);
-    const int result = Save_Fails_Unprivileged(path);
-    fs::permissions(dir.Path, fs::perms::owner_all);
-    if (result == Unprivileged_Unavailable)
-        GTEST_SKIP() << "cannot run as an ordinary user";
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(Read_File(path), "previous");
-    EXPECT_EQ(Folder_Names(dir.Path), std::vector<std::string>{"card.pdf"});
+    using P = fs::perms;
+    struct Case {
+        const char* name;
+        fs::perms file, folder;
+    };
+    const Case cases[] = {
+        {"read-only folder", P::owner_read | P::owner_write | P::others_read,
+         P::owner_read | P::owner_exec | P::others_read | P::others_exec},
+        {"write-protected file", P::owner_read | P::group_read | P::others_read, P::all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScratch_Dir dir;
+        std::string path = dir.File("card.pdf");
+        Write_File(path, "previous");
+        fs::permissions(path, c.file);
+        fs::permissions(dir.Path, c.folder);
+        const int result = Save_Fails_Unprivileged(path);
+        fs::permissions(dir.Path, P::owner_all);
+        if (result == Unprivileged_Unavailable)
+            GTEST_SKIP() << "cannot run as an ordinary user";
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(Read_File(path), "previous");
+        EXPECT_EQ(Folder_Names(dir.Path), std::vector<std::string>{"card.pdf"});
+    }
 }
