@@ -37,7 +37,8 @@ std::vector<int> Curve_Piece_Counts(const TObj_List& objects, double ratio)
 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t parts = std::min<size_t>({cores, Max_Threads, curves.size() / Curves_Per_Thread + 1});
-    std::vector<std::thread> workers;
+    // jthread: the workers are joined however this function is left.
+    std::vector<std::jthread> workers;
     std::vector<std::exception_ptr> errors(parts);
     size_t done = 0;  // curves handed to a thread (the rest run here)
     for (size_t t = 1; t < parts; ++t) {
