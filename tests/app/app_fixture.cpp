@@ -9,20 +9,6 @@
 
 namespace app_test {
 
-TTemp_Dir::TTemp_Dir()
-{
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vantrel_app_XXXXXX").string();
-    if (::mkdtemp(tmpl.data()))
-        Path_ = tmpl;
-}
-
-TTemp_Dir::~TTemp_Dir()
-{
-    std::error_code ec;
-    if (!Path_.empty())
-        std::filesystem::remove_all(Path_, ec);
-}
-
 bool Make_Doc(const std::string& path, const std::vector<std::string>& layers)
 {
     TPDF_Fixture pdf;

@@ -15,20 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace app_test {
-
-class TTemp_Dir {
-public:
-    TTemp_Dir();
-    ~TTemp_Dir();
-    TTemp_Dir(const TTemp_Dir&) = delete;
-    TTemp_Dir& operator=(const TTemp_Dir&) = delete;
-    std::string File(const std::string& name) const { return (std::filesystem::path(Path_) / name).string(); }
-    const std::string& Path() const { return Path_; }
-
-private:
-    std::string Path_;
-};
 
 // A one-page document: each named layer holds a stroked box; "blackmark"
 // holds four filled registration marks instead.

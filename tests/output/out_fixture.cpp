@@ -8,31 +8,6 @@
 
 namespace out_test {
 
-TTemp_Dir::TTemp_Dir()
-{
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vantrel_out_XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()))
-        Path_ = buf.data();
-}
-
-TTemp_Dir::~TTemp_Dir()
-{
-    std::error_code ec;
-    if (!Path_.empty())
-        std::filesystem::remove_all(Path_, ec);
-}
-
-std::vector<std::string> TTemp_Dir::Entries() const
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(Path_))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string Run_Command(const std::string& cmd)
 {
     std::string out;

@@ -15,6 +15,8 @@
 
 // A namespace of their own keeps these helpers apart from those of the
 // other test files linked into the same program.
+#include "support/temp_dir.h"
+
 namespace out_test {
 
 inline TPath_Op Op_Move(TfPt to, TfPt from = {})
@@ -107,19 +109,4 @@ inline std::string Join(const TStrings& lines, const char* sep = "\n")
 std::string Run_Command(const std::string& cmd);
 
 // A fresh folder under the system temp folder, removed with the object.
-class TTemp_Dir {
-public:
-    TTemp_Dir();
-    ~TTemp_Dir();
-    TTemp_Dir(const TTemp_Dir&) = delete;
-    TTemp_Dir& operator=(const TTemp_Dir&) = delete;
-    const std::string& Path() const { return Path_; }
-    std::string File(const std::string& name) const { return Path_ + "/" + name; }
-    // Names of the entries in the folder, sorted.
-    std::vector<std::string> Entries() const;
-
-private:
-    std::string Path_;
-};
-
 }  // namespace out_test

@@ -83,7 +83,7 @@ TEST(PDF_Bad_Input, Previous_Document_Stays)
         SCOPED_TRACE(c.name);
         if (std::string(c.name) == "encrypted")
             ASSERT_FALSE(c.bytes.empty());
-        TScratch_Dir dir;
+        TTemp_Dir dir;
         std::string path = dir.File("bad.pdf");
         if (!c.missing)
             Write_File(path, std::string(c.bytes.begin(), c.bytes.end()));
@@ -143,7 +143,7 @@ TEST(PDF_Bad_Input, Encrypted_File_With_Empty_User_Password_Opens)
 
 TEST(PDF_Bad_Input, AI_File_Is_Read_As_PDF)
 {
-    TScratch_Dir dir;
+    TTemp_Dir dir;
     std::string path = dir.File("artwork.ai");
     ASSERT_TRUE(One_Layer_Page(200, 100).Save(path));
     TComp_Rig rig;

@@ -22,20 +22,11 @@ TPDF_Fixture Two_Pages()
     return pdf;
 }
 
-std::vector<std::string> Folder_Names(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace
 
 TEST(PDF_Save, Pdf_File_Replaces_The_Target)
 {
-    TScratch_Dir dir;
+    TTemp_Dir dir;
     std::string path = dir.File("card.pdf");
     Write_File(path, "old content");
     TComp_Rig rig;
@@ -44,7 +35,7 @@ TEST(PDF_Save, Pdf_File_Replaces_The_Target)
     ASSERT_TRUE(rig.Doc->Save_To_File(path, 0)) << rig.All_Messages();
     EXPECT_EQ(rig.Doc->FileName, path);
     EXPECT_TRUE(rig.Said("Saved:" + path));
-    EXPECT_EQ(Folder_Names(dir.Path), std::vector<std::string>{"card.pdf"});
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"card.pdf"});
 
     TComp_Rig again;
     ASSERT_TRUE(again.Doc->Load_From_File(path)) << again.All_Messages();
@@ -68,11 +59,11 @@ TEST(PDF_Save, One_File_Per_Page_Whatever_The_Case_Of_The_Extension)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TScratch_Dir dir;
+        TTemp_Dir dir;
         TComp_Rig rig;
         ASSERT_TRUE(rig.Load(Two_Pages()));
         EXPECT_TRUE(rig.Doc->Save_To_File(dir.File(c.name), c.mode)) << rig.All_Messages();
-        EXPECT_EQ(Folder_Names(dir.Path), (std::vector<std::string>{c.expected[0], c.expected[1]}));
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{c.expected[0], c.expected[1]}));
         std::string first = Read_File(dir.File(c.expected[0]));
         EXPECT_EQ(first.rfind(c.head, 0), 0u);
         EXPECT_NE(first.find(c.drawn), std::string::npos) << first;
@@ -83,7 +74,7 @@ TEST(PDF_Save, One_File_Per_Page_Whatever_The_Case_Of_The_Extension)
 
 TEST(PDF_Save, Eps_Has_The_Page_Bounding_Box)
 {
-    TScratch_Dir dir;
+    TTemp_Dir dir;
     TComp_Rig rig;
     ASSERT_TRUE(rig.Load(Two_Pages()));
     ASSERT_TRUE(rig.Doc->Save_To_File(dir.File("a.pdf"), 1));
@@ -93,15 +84,15 @@ TEST(PDF_Save, Eps_Has_The_Page_Bounding_Box)
 
 TEST(PDF_Save, Other_Modes_Write_Nothing)
 {
-    TScratch_Dir dir;
+    TTemp_Dir dir;
     TComp_Rig rig;
     EXPECT_TRUE(rig.Doc->Save_To_File(dir.File("a.pdf"), 3));
-    EXPECT_TRUE(Folder_Names(dir.Path).empty());
+    EXPECT_TRUE(dir.Entries().empty());
 }
 
 TEST(PDF_Save, Target_That_Cannot_Be_Opened_Is_In_Use)
 {
-    TScratch_Dir dir;
+    TTemp_Dir dir;
     std::string path = dir.File("busy.pdf");
     fs::create_directory(path);  // even root cannot open a folder for writing
     TComp_Rig rig;
@@ -129,7 +120,7 @@ int Save_Fails_Unprivileged(const std::string& path)
 
 TEST(PDF_Save, Failed_Write_Keeps_The_Previous_File)
 {
-    TScratch_Dir dir;
+    TTemp_Dir dir;
     std::string path = dir.File("card.pdf");
     Write_File(path, "previous");
     TComp_Rig rig;
@@ -149,7 +140,7 @@ TEST(PDF_Save, Failed_Write_Keeps_The_Previous_File)
     EXPECT_FALSE(saved);
     EXPECT_TRUE(rig.Said("Error : ")) << rig.All_Messages();
     EXPECT_EQ(Read_File(path), "previous");
-    EXPECT_EQ(Folder_Names(dir.Path), std::vector<std::string>{"card.pdf"});
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"card.pdf"});
     EXPECT_TRUE(rig.Doc->FileName.empty());
 }
 
@@ -167,17 +158,17 @@ TEST(PDF_Save, Read_Only_Folder_Or_Protected_File_Keeps_The_Previous_File)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TScratch_Dir dir;
+        TTemp_Dir dir;
         std::string path = dir.File("card.pdf");
         Write_File(path, "previous");
         fs::permissions(path, c.file);
-        fs::permissions(dir.Path, c.folder);
+        fs::permissions(dir.Path(), c.folder);
         const int result = Save_Fails_Unprivileged(path);
-        fs::permissions(dir.Path, P::owner_all);
+        fs::permissions(dir.Path(), P::owner_all);
         if (result == Unprivileged_Unavailable)
             GTEST_SKIP() << "cannot run as an ordinary user";
         EXPECT_EQ(result, 0);
         EXPECT_EQ(Read_File(path), "previous");
-        EXPECT_EQ(Folder_Names(dir.Path), std::vector<std::string>{"card.pdf"});
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"card.pdf"});
     }
 }

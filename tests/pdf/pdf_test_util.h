@@ -9,6 +9,7 @@
 #include "pdf/pdf_lib.h"
 #include "pdf/pdf_page.h"
 #include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -52,21 +53,6 @@ struct TComp_Rig {
 };
 
 // A fresh folder under the system's temporary folder, removed afterwards.
-struct TScratch_Dir {
-    std::filesystem::path Path;
-    TScratch_Dir()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vantrel_pdf_XXXXXX").string();
-        Path = mkdtemp(tmpl.data());
-    }
-    ~TScratch_Dir()
-    {
-        std::error_code ec;
-        std::filesystem::permissions(Path, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(Path, ec);
-    }
-    std::string File(const std::string& name) const { return (Path / name).string(); }
-};
 
 inline std::string Read_File(const std::string& path)
 {
