@@ -3,6 +3,8 @@
 // telling the language from the content and colouring the result.
 #include "output/plot_read_util.h"
 
+#include "core/text_lines.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,7 +15,7 @@ namespace {
 
 enum TLoad { ldOk, ldMissing, ldRefused };
 
-// The file's lines, split at CR, LF and CR LF as text files are everywhere.
+// The file's lines, split as every text file is.
 TLoad Load_Lines(TPDF_PathCore& core, const std::string& name, TStrings& lines)
 {
     // O_NONBLOCK: opening a FIFO must not hang; it is refused below.
@@ -58,19 +60,9 @@ TLoad Load_Lines(TPDF_PathCore& core, const std::string& name, TStrings& lines)
         return ldRefused;
     }
 
-    std::size_t b = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    while (b < text.size()) {
-        std::size_t e = text.find_first_of("\r\n", b);
-        if (e == std::string::npos)
-            e = text.size();
-        if (lines.size() >= Plot_Max_Lines) {
-            core.Debug_Msg(mcMsg, "  Plot file " + name + ": more than " + std::to_string(Plot_Max_Lines) + " lines");
-            return ldRefused;
-        }
-        lines.push_back(text.substr(b, e - b));
-        if (e < text.size() && text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n')
-            ++e;
-        b = e + 1;
+    if (!Split_Text_Lines(text, lines, Plot_Max_Lines)) {
+        core.Debug_Msg(mcMsg, "  Plot file " + name + ": more than " + std::to_string(Plot_Max_Lines) + " lines");
+        return ldRefused;
     }
     return ldOk;
 }

@@ -4,27 +4,17 @@
 #pragma once
 
 #include "core/path_core.h"
+#include "core/text_lines.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-// The lines of text split at CR, LF and CR LF, a leading UTF-8 byte order
-// mark dropped: how the program splits every text file it reads.
+// The lines as the program cuts every text file it reads.
 inline TStrings Fuzz_Lines(const std::uint8_t* data, std::size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
     TStrings lines;
-    std::size_t b = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    while (b < text.size()) {
-        std::size_t e = text.find_first_of("\r\n", b);
-        if (e == std::string::npos)
-            e = text.size();
-        lines.push_back(text.substr(b, e - b));
-        if (e < text.size() && text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n')
-            ++e;
-        b = e + 1;
-    }
+    Split_Text_Lines(std::string_view(reinterpret_cast<const char*>(data), size), lines);
     return lines;
 }
 

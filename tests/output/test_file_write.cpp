@@ -2,14 +2,13 @@
 // Saving through a temporary file beside the target.
 #include "out_fixture.h"
 #include "output/file_write.h"
+#include "support/size_limit.h"
 #include "support/unprivileged.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace out_test;
@@ -61,29 +60,6 @@ TEST(FileWrite, UnwritablePlacesGiveAReasonAndNoFile)
     EXPECT_TRUE(dir.Entries().empty());
 }
 
-// A file size limit makes the write itself fail half-way, as a full disk
-// would.
-class Size_Limit {
-public:
-    explicit Size_Limit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = old_;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~Size_Limit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int);
-};
-
 TEST(FileWrite, FailedWriteLeavesTheOldFileIntact)
 {
     TTemp_Dir dir;
@@ -92,7 +68,7 @@ TEST(FileWrite, FailedWriteLeavesTheOldFileIntact)
     std::string error;
     bool ok;
     {
-        Size_Limit limit(1000);
+        TSize_Limit limit(1000);
         ok = Write_File_Atomic(f, std::string(5000, 'x'), &error);
     }
     EXPECT_FALSE(ok);

@@ -9,14 +9,13 @@
 #include "output/save_plot.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_page.h"
+#include "support/size_limit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <fstream>
-#include <sys/resource.h>
 
 using namespace out_test;
 using ::testing::ElementsAre;
@@ -219,15 +218,8 @@ TEST_F(SavePlot, WriteErrorIsReportedAndKeepsTheOldFile)
     std::string error;
     bool ok;
     {
-        rlimit old{}, r{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        auto handler = std::signal(SIGXFSZ, SIG_IGN);
-        r = old;
-        r.rlim_cur = 100;
-        setrlimit(RLIMIT_FSIZE, &r);
+        TSize_Limit limit(100);
         ok = Save_Plot(core, ofGPGL, f, 0, 0, pu254, &error);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, handler);
     }
     EXPECT_FALSE(ok);
     EXPECT_THAT(error, HasSubstr(f));

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "pdf_test_util.h"
+#include "support/size_limit.h"
 #include "support/unprivileged.h"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,16 +125,11 @@ TEST(PDF_Save, Failed_Write_Keeps_The_Previous_File)
     TComp_Rig rig;
     ASSERT_TRUE(rig.Load(Two_Pages()));
 
-    // A file size limit makes the write fail half-way, as a full disk would.
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool saved = rig.Doc->Save_To_File(path, 0);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, old_handler);
+    bool saved;
+    {
+        TSize_Limit limit(64);
+        saved = rig.Doc->Save_To_File(path, 0);
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_TRUE(rig.Said("Error : ")) << rig.All_Messages();
