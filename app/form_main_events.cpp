@@ -6,6 +6,7 @@
 #include "app/form_main.h"
 #include "app/ui_style.h"
 #include "core/page_loader.h"
+#include "core/reg_marks.h"
 #include "output/job_report.h"
 #include "pdf/pdf_layers.h"
 #include "pdf/pdf_page.h"
@@ -58,8 +59,11 @@ void TForm_Main::PathCorePageLayer(TPDF_Page* page)
         items << QString::fromStdString(n);
     CB_HalfCut_Name->clear();
     CB_HalfCut_Name->addItems(items);
-    CB_HalfCut_Name->setCurrentIndex(0);
-    PathCore_->Layer_HalfCut = names.front();
+    // Never the full-cut layer: its paths would be cut twice.
+    const int pick = Auto_Half_Cut(names, PathCore_->Layer_FlexCut);
+    CB_HalfCut_Name->setCurrentIndex(pick);
+    if (pick >= 0)
+        PathCore_->Layer_HalfCut = names[pick];
 
     CB_FlexCut_Name->clear();
     if (names.size() < 2) {

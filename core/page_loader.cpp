@@ -9,6 +9,7 @@
 #include "core/time_lap.h"
 #include "core/units.h"
 #include "pdf/pdf_doc.h"
+#include "pdf/pdf_layers.h"
 #include "pdf/pdf_page.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ std::string Join_Lines(const TStrings& lines)
     return out;
 }
 
-void Fill_Preview(TPDF_Doc& doc, TPreview_List& preview, const std::string& file)
+void Fill_Preview(TPDF_Doc& doc, TPreview_List& preview, const std::string& file, int selected)
 {
     preview.Clear_All();
     TPreview_Group* group = preview.Add_Group("Preview");
@@ -41,7 +42,7 @@ void Fill_Preview(TPDF_Doc& doc, TPreview_List& preview, const std::string& file
         if (!doc.Page()->Render(thumb, Thumb_Width))
             thumb = TBitmap32{};
         TPreview_Entry* entry = preview.Add_Page(group, &doc, thumb, i, file);
-        if (i == 1 && entry)
+        if (i == selected && entry)
             preview.Set_Selected(entry, true);
     }
     preview.Redraw(0);
@@ -83,6 +84,8 @@ void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& lay
 {
     TStrings lines;
     page.Layer_Script(layer, lines, 72);
+    if (!page.Script_Fault.empty())
+        core.Note_Page_Fault(page.Script_Fault);
     Keep_Script_Lines(lines);
     if (!lines.empty())
         Run_Pipeline(core, list, Page_Read_Res, lines);
@@ -97,34 +100,52 @@ std::string Page_Size_Text(TfPt size)
 
 }  // namespace
 
-bool Load_Doc(TPDF_PathCore& core, const std::string& file, TPreview_List* preview, bool with_full_cut)
+bool Load_Doc(TPDF_PathCore& core, const std::string& file, TPreview_List* preview, bool with_full_cut,
+              int first_page)
 {
+    core.Load_Error = {};
     if (preview)
         preview->Clear_All();
     core.Plts_Clear();
     // Folders and devices count as missing: only a file can be a document.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    if (!std::filesystem::exists(file, ec)) {
+        core.Load_Error = {TError_Kind::Not_Found, "file not found", file};
         return false;
+    }
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        core.Load_Error = {TError_Kind::Not_A_File, "not a file", file};
+        return false;
+    }
 
     TTime_Lap total, doc_lap;
     total.Lap_Start();
     doc_lap.Lap_Start();
     TPDF_Doc& doc = *core.Doc();
     std::vector<unsigned char> bytes;
-    if (!doc.Load_From_File(file, &bytes))
+    if (!doc.Load_From_File(file, &bytes)) {
+        core.Load_Error = doc.Load_Error();
         return false;
+    }
     const float doc_ms = doc_lap.Lap_Ms();
     core.Doc_Bytes = std::move(bytes);
     core.Doc_Turned = false;
 
     bool result = false;
-    if (doc.PageCount() > 0) {
+    const int count = doc.PageCount();
+    if (first_page < 1 || first_page > count) {
+        core.Load_Error = {TError_Kind::No_Such_Page,
+                           "no page " + std::to_string(first_page) + " (it has " + std::to_string(count) +
+                               (count == 1 ? " page)" : " pages)"),
+                           file};
+        return false;
+    }
+    if (count > 0) {
         if (preview)
-            Fill_Preview(doc, *preview, file);
+            Fill_Preview(doc, *preview, file, first_page);
         TTime_Lap page_lap;
         page_lap.Lap_Start();
-        result = Load_Page(core, 1, with_full_cut);
+        result = Load_Page(core, first_page, with_full_cut);
         const float page_ms = page_lap.Lap_Ms();
         const float total_ms = total.Lap_Ms();
         core.Debug_Msg(">> Loading : " + Ms_Text(total_ms) + "ms " + "(Doc : " + Ms_Text(doc_ms) + "ms, " +
@@ -143,6 +164,8 @@ bool Load_Page(TPDF_PathCore& core, int n, bool with_full_cut)
         core.Doc_Turned = true;
 
     core.Objs_Clear_All();
+    core.Page_Faults.clear();
+    page.Layers()->Reset_Visible();
 
     TTime_Lap lap;
     lap.Lap_Start();
@@ -157,6 +180,8 @@ bool Load_Page(TPDF_PathCore& core, int n, bool with_full_cut)
     core.Debug_Msg(">> Loading Page - Build Objs : " + Ms_Text(lap.Lap_Ms()) + "ms");
 
     Drop_Page_Frames(core, core.ObjHs_);
+    for (const std::string& fault : core.Page_Faults)
+        core.Debug_Msg("Warning : page " + std::to_string(n) + " not read in full (" + fault + ")");
     if (core.OnPage)
         core.OnPage(&page);
     return !core.ObjHs_.empty() || !core.ObjFs_.empty();

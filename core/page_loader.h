@@ -10,10 +10,13 @@
 class TPreview_List;
 
 // Opens a PDF or AI file, fills preview (when given) with one thumbnail per
-// page and reads page 1. The result is Load_Page's; false too when the file
-// is missing or cannot be loaded (then nothing is sent and the previous
-// objects stay).
-bool Load_Doc(TPDF_PathCore& core, const std::string& file, TPreview_List* preview, bool with_full_cut);
+// page and reads page first_page. The result is Load_Page's; false too when
+// the file is missing or cannot be loaded (then nothing is sent, the
+// previous document and objects stay, and core.Load_Error says why), or has
+// no page first_page (then the document is loaded, no page is read and
+// core.Load_Error says so).
+bool Load_Doc(TPDF_PathCore& core, const std::string& file, TPreview_List* preview, bool with_full_cut,
+              int first_page = 1);
 
 // Reads page n: mirrors and turns it as the options ask, empties the lists,
 // reads the marks and the cut layers. True when a cut list holds objects.

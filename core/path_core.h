@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/error.h"
 #include "core/path_obj.h"
 
 #include <functional>
@@ -50,6 +51,12 @@ public:
     // loaded instead of turning the turned page once more (page loading).
     std::vector<unsigned char> Doc_Bytes;
     bool Doc_Turned = false;
+    // Why the last Load_Doc loaded nothing (Kind None when it loaded).
+    TError Load_Error;
+    // What of the page last read could not be read in full (a damaged
+    // content stream, an abandoned drawing), one line each; empty when the
+    // page was read completely.
+    TStrings Page_Faults;
 
     TObj_List Regs_, ObjHs_, ObjFs_, Plts_;
     TRgn_List Info_FillObjs;
@@ -75,6 +82,8 @@ public:
 
     void Debug_Msg(TMsg_Code code, const std::string& text) const;
     void Debug_Msg(const std::string& text) const { Debug_Msg(mcMsg, text); }
+    // Adds a line to Page_Faults unless it is there already.
+    void Note_Page_Fault(const std::string& fault);
 
     void Objs_Clear(TObj_List& list);
     void Objs_Clear_All();

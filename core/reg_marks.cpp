@@ -106,6 +106,14 @@ void Measure_Reg_Marks(const TObj_List& marks, TReg_Info& reg)
     reg.Extent = e;
 }
 
+int Auto_Half_Cut(const std::vector<std::string>& visible, const std::string& full_cut)
+{
+    for (std::size_t i = 0; i < visible.size(); ++i)
+        if (!Same_Layer_Name(visible[i], full_cut))
+            return static_cast<int>(i);
+    return -1;
+}
+
 void Read_Reg_Marks(TPDF_PathCore& core, TObj_List& list, TReg_Info& reg)
 {
     TPDF_Page* page = core.Doc()->Page();
@@ -125,6 +133,8 @@ void Read_Reg_Marks(TPDF_PathCore& core, TObj_List& list, TReg_Info& reg)
         TSilent_Core silent(core);
         Show_Layers(layers, mark_upper, true);
         page->Layer_Script(mark, core.Text, 72);
+        if (!page->Script_Fault.empty())
+            core.Note_Page_Fault(page->Script_Fault);
         Keep_Script_Lines(core.Text);
         Run_Mark_Pipeline(core, list);
         Measure_Reg_Marks(list, reg);

@@ -6,6 +6,7 @@
 #include "core/path_core.h"
 
 #include <string>
+#include <vector>
 
 class TPDF_Layers;
 
@@ -23,3 +24,9 @@ void Measure_Reg_Marks(const TObj_List& marks, TReg_Info& reg);
 // Sends no message: the core's OnDebug and OnPage are detached meanwhile.
 // Afterwards every layer but the mark layer is visible.
 void Read_Reg_Marks(TPDF_PathCore& core, TObj_List& list, TReg_Info& reg);
+
+// Where the automatic half-cut choice falls among the page's visible layer
+// names: the first that is not the full-cut layer (compared upper-cased and
+// trimmed), so that the same paths never land in both cut lists and are
+// cut twice. -1 when there is no such layer.
+int Auto_Half_Cut(const std::vector<std::string>& visible, const std::string& full_cut);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -69,7 +70,7 @@ void Replace_Char(std::string& s, char from, char to)
 // A plain decimal number with "." as separator and an optional exponent.
 // Words such as "nan" or "inf" and hexadecimal floats are refused, and so
 // are values no page could hold.
-bool Parse_Coord(std::string_view text, float& v)
+bool Parse_Coord(std::string_view text, float& v, bool& beyond)
 {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
@@ -107,10 +108,17 @@ bool Parse_Coord(std::string_view text, float& v)
     std::string_view body = text[0] == '+' ? text.substr(1) : text;
     double d = 0;
     auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), d);
+    if (ec == std::errc::result_out_of_range) {
+        // Too large even for a double (an underflow is merely malformed).
+        beyond = std::isinf(std::strtod(std::string(body).c_str(), nullptr));
+        return false;
+    }
     if (ec != std::errc() || end != body.data() + body.size())
         return false;
-    if (!std::isfinite(d) || std::fabs(d) > Script_Coord_Limit)
+    if (!std::isfinite(d) || std::fabs(d) > Script_Coord_Limit) {
+        beyond = true;
         return false;
+    }
     v = static_cast<float>(d);
     return true;
 }
@@ -130,7 +138,7 @@ bool Parse_Values(std::string_view rest, int want, THTML5_Op_Tkn& token)
             end = rest.size();
         if (count == want)
             return false;
-        if (!Parse_Coord(rest.substr(i, end - i), token.Tkn_V[count]))
+        if (!Parse_Coord(rest.substr(i, end - i), token.Tkn_V[count], token.Tkn_Beyond))
             return false;
         ++count;
         i = end;
@@ -212,6 +220,7 @@ bool Parse_Script_Line(std::string_view line, THTML5_Op_Tkn& token)
     token.Tkn_Kind = tkNone;
     token.Tkn_Clip = 1;
     token.Tkn_Count = 0;
+    token.Tkn_Beyond = false;
     token.Tkn_V.fill(0);
     if (!Starts_With_Ctx(line))
         return false;
@@ -255,10 +264,17 @@ void Build_From_Script(TPDF_PathCore& core, TObj_List& list, const TStrings& lin
     auto rgb = [&t](int i) { return static_cast<int>(std::nearbyint(t.Tkn_V[i])); };
 
     const std::size_t first = list.size();
-    std::size_t ops = 0;
+    std::size_t ops = 0, dropped = 0;
     for (const std::string& line : lines) {
-        if (!Parse_Script_Line(line, t))
+        if (!Parse_Script_Line(line, t)) {
+            // A path with a point beyond the limit goes whole: leaving the
+            // point out would join its neighbours by a cut never drawn.
+            if (t.Tkn_Beyond && p) {
+                p.reset();
+                ++dropped;
+            }
             continue;
+        }
         const bool is_op = t.Tkn_Kind == tkMove_To || t.Tkn_Kind == tkLine_To || t.Tkn_Kind == tkCurve_To ||
                            t.Tkn_Kind == tkClose_Path;
         if (is_op && ++ops > Script_Max_Ops) {
@@ -304,4 +320,9 @@ void Build_From_Script(TPDF_PathCore& core, TObj_List& list, const TStrings& lin
     }
     if (p)
         Finish_Path(core, list, p);
+    if (dropped > 0) {
+        const std::string why = std::to_string(dropped) + (dropped == 1 ? " path" : " paths") +
+                                " dropped, a coordinate beyond " + std::to_string(int(Script_Coord_Limit)) + " pt";
+        core.Note_Page_Fault(why);
+    }
 }

@@ -33,6 +33,8 @@ struct THTML5_Op_Tkn {
     // 0 when a paint line carries the NoClipping marker (painted normally).
     std::uint8_t Tkn_Clip = 1;
     int Tkn_Count = 0;
+    // A drawing command refused for a value beyond Script_Coord_Limit.
+    bool Tkn_Beyond = false;
     std::array<float, 6> Tkn_V{};
 };
 
@@ -56,5 +58,6 @@ bool Parse_Script_Line(std::string_view line, THTML5_Op_Tkn& token);
 
 // Builds path objects from the script lines and appends them to list;
 // appends nothing (and says so) when the script holds more than
-// Script_Max_Ops drawing operations.
+// Script_Max_Ops drawing operations. A path with a coordinate beyond
+// Script_Coord_Limit is left out whole, and one line counts them.
 void Build_From_Script(TPDF_PathCore& core, TObj_List& list, const TStrings& lines);

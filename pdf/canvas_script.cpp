@@ -139,7 +139,7 @@ private:
 
 }  // namespace
 
-std::string Canvas_Script_Of_Page(fz_context* ctx, fz_page* page, float dpi, std::string* error)
+std::string Canvas_Script_Of_Page(fz_context* ctx, fz_page* page, float dpi, std::string* error, bool* complete)
 {
     // The script is built in a buffer kept from call to call and copied out
     // once at its final size: growing a fresh string by doubling makes the
@@ -152,7 +152,9 @@ std::string Canvas_Script_Of_Page(fz_context* ctx, fz_page* page, float dpi, std
         dpi = 72;
     TCanvas_Writer writer(scratch);
     std::string message;
-    Walk_Page_Paths(ctx, page, fz_scale(dpi / 72, dpi / 72), writer, &message);
+    const bool whole = Walk_Page_Paths(ctx, page, fz_scale(dpi / 72, dpi / 72), writer, &message);
+    if (complete)
+        *complete = whole && !writer.Failed();
     if (writer.Failed())
         message = message.empty() ? "out of memory" : "out of memory; " + message;
     if (error)

@@ -35,5 +35,7 @@ extern "C" {
 // crop box, y downward, page rotation and form matrices applied. Returns the
 // text, lines ended by "\n". *error (when given) receives MuPDF's errors and
 // warnings of this run, "" when there were none; the text then holds what
-// could be read.
-std::string Canvas_Script_Of_Page(fz_context* ctx, fz_page* page, float dpi, std::string* error = nullptr);
+// could be read. *complete (when given) says whether the whole content was
+// read (see Walk_Page_Paths).
+std::string Canvas_Script_Of_Page(fz_context* ctx, fz_page* page, float dpi, std::string* error = nullptr,
+                                  bool* complete = nullptr);

@@ -3,6 +3,10 @@
 
 #include "core/script_reader.h"
 
+extern "C" {
+#include <mupdf/pdf.h>
+}
+
 #include <cmath>
 #include <cstring>
 
@@ -580,6 +584,14 @@ private:
 
 }  // namespace
 
+void Run_Page_Content(fz_context* ctx, fz_page* page, fz_device* dev, fz_matrix ctm, fz_cookie* cookie)
+{
+    if (pdf_page* p = pdf_page_from_fz_page(ctx, page))
+        pdf_run_page_contents_with_usage(ctx, p, dev, ctm, Own_Usage, cookie);
+    else
+        fz_run_page_contents(ctx, page, dev, ctm, cookie);
+}
+
 bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_Sink& sink, std::string* error)
 {
     if (error)
@@ -599,7 +611,7 @@ bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_S
     fz_try(ctx)
     {
         dev = New_Path_Device(ctx, limit);
-        fz_run_page_contents(ctx, page, dev, ctm, &cookie);
+        Run_Page_Content(ctx, page, dev, ctm, &cookie);
         fz_close_device(ctx, dev);
     }
     fz_always(ctx) fz_drop_device(ctx, dev);
@@ -620,5 +632,7 @@ bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_S
             *error = "more than " + std::to_string(Script_Max_Ops) + " path commands, drawing stopped";
         return false;
     }
-    return ok;
+    // MuPDF goes on after an error in the content (a broken operator, a
+    // missing resource) and counts it: what it skipped is missing here.
+    return ok && cookie.errors == 0;
 }

@@ -22,8 +22,9 @@
 // - Colours are converted to sRGB bytes; coordinates are the device frame:
 //   ctm after the page's own transform (origin top-left of the crop box,
 //   y downward, rotation and form matrices applied).
-// - Only content visible in the document's current optional content state
-//   ("View" usage) is painted; annotations are not walked. MuPDF still
+// - Only content of the layers shown by our own visibility is painted (see
+//   Run_Page_Content: a file's usage and auto-state entries are not
+//   followed); annotations are not walked. MuPDF still
 //   applies the clips of hidden content (a form's bounding box, W n), so
 //   clip blocks may come from hidden layers.
 //
@@ -65,9 +66,19 @@ public:
     virtual void Paint(TPaint_Kind kind) noexcept = 0;
 };
 
+// The usage event our page runs are made under. No file names it in a
+// layer's /Usage dictionary, so the group's on/off state, which our
+// Set_Visible sets, decides alone: a group whose usage says "view ON" stays
+// hidden when we hide it, and one saying "view OFF" shows when we show it.
+inline constexpr const char* Own_Usage = "Vantrel";
+
+// The page's content (not its annotations) under Own_Usage.
+void Run_Page_Content(fz_context* ctx, fz_page* page, fz_device* dev, fz_matrix ctm, fz_cookie* cookie);
+
 // Runs the page's content (not its annotations) with ctm applied after the
-// page transform. Returns false when MuPDF stopped with an error; what was
-// read before it has reached the sink. *error (when given) receives MuPDF's
+// page transform. Returns false when the content could not be read in full:
+// MuPDF stopped with an error, or skipped parts it could not interpret (what
+// was read has reached the sink either way). *error (when given) receives MuPDF's
 // errors and warnings of this run ("" when there were none), so a damaged
 // stream is reported even when MuPDF recovered from it.
 bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_Sink& sink, std::string* error = nullptr);

@@ -54,19 +54,21 @@ bool TPDF_Doc::Load_From_File(const std::string& path, std::vector<unsigned char
 {
     if (!Selected())
         return false;
+    auto fail = [&](TError_Kind kind, const std::string& message) {
+        Load_Error_ = {kind, message, path};
+        Debug("Error : " + message);
+        return false;
+    };
     // The whole file is read at once: MuPDF then works on our copy, and the
     // file is not held open while the document lives.
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Debug("Error : cannot open \"" + path + "\" (" + std::strerror(errno) + ")");
-        return false;
-    }
+    if (!in)
+        return fail(TError_Kind::Unreadable, "cannot open \"" + path + "\" (" + std::strerror(errno) + ")");
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > Doc_Max_File_Bytes) {
-        Debug("Error : \"" + path + "\" is larger than " + std::to_string(Doc_Max_File_Bytes >> 20) + " MiB");
-        return false;
-    }
+    if (!ec && size > Doc_Max_File_Bytes)
+        return fail(TError_Kind::Too_Large,
+                    "\"" + path + "\" is larger than " + std::to_string(Doc_Max_File_Bytes >> 20) + " MiB");
     std::vector<unsigned char> data;
     try {
         // Never more than the limit, even from a file that grows meanwhile.
@@ -74,15 +76,15 @@ bool TPDF_Doc::Load_From_File(const std::string& path, std::vector<unsigned char
         in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
         data.resize(static_cast<size_t>(in.gcount()));
     } catch (const std::exception&) {
-        Debug("Error : cannot read \"" + path + "\"");
-        return false;
+        return fail(TError_Kind::Unreadable, "cannot read \"" + path + "\"");
     }
-    if (in.bad() || data.size() != size) {
-        Debug("Error : cannot read \"" + path + "\"");
-        return false;
-    }
+    if (in.bad() || data.size() != size)
+        return fail(TError_Kind::Unreadable, "cannot read \"" + path + "\"");
     if (!Load_From_Stream(data)) {
+        // The library's reason is the one to show; this line names the file.
+        TError why = Load_Error_;
         Debug("Error : \"" + path + "\" was not loaded");
+        Load_Error_ = {why.Kind, why.Message, path};
         return false;
     }
     FileName = path;
@@ -96,9 +98,13 @@ bool TPDF_Doc::Load_From_Stream(const std::vector<unsigned char>& data)
     if (!Selected())
         return false;
     if (Lib()->Load_From_Stream(data, "") != 1) {
+        Load_Error_ = Lib()->Load_Error();
+        if (!Load_Error_)
+            Load_Error_ = {TError_Kind::Damaged, "the document could not be read", {}};
         Selected();  // a failed load changes nothing, this stays selected
         return false;
     }
+    Load_Error_ = {};
     // The new document takes this object's place before anyone hears of
     // it, so that an OnChange handler already reads the new document.
     int loaded = Lib()->Selected_Document();

@@ -4,6 +4,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include "core/error.h"
+
 #include "pdf/pdf_comp.h"
 #include "pdf/pdf_date.h"
 
@@ -63,6 +65,8 @@ public:
     // successful load, so a caller that keeps them reads the file once.
     bool Load_From_File(const std::string& path, std::vector<unsigned char>* bytes = nullptr);
     bool Load_From_Stream(const std::vector<unsigned char>& data);
+    // Why the last load failed; Kind None after a successful one.
+    const TError& Load_Error() const { return Load_Error_; }
     bool Save_To_Stream(std::vector<unsigned char>& data);
     // Mode 0 PDF, 1 one EPS per page, 2 one HTML5 canvas page per page.
     bool Save_To_File(const std::string& path, int mode);
@@ -76,6 +80,7 @@ public:
 
 private:
     TPDF_Comp* Comp_;
+    TError Load_Error_;
     std::unique_ptr<TPDF_Page> Page_;
     std::unique_ptr<TPDF_Fonts> Fonts_;
 

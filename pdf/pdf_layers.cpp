@@ -48,6 +48,11 @@ std::string Upper_Utf8(const std::string& text)
     return out;
 }
 
+bool Same_Layer_Name(const std::string& a, const std::string& b)
+{
+    return Upper_Utf8(Trim(a)) == Upper_Utf8(Trim(b));
+}
+
 bool TPDF_Layer::Is_Visible() const
 {
     if (!Select(Owner_))
@@ -87,6 +92,12 @@ void TPDF_Layers::Visible_Names(std::vector<std::string>& list, const std::strin
         if (std::find(list.begin(), list.end(), layer->Layer_Name) == list.end())
             list.push_back(layer->Layer_Name);
     }
+}
+
+void TPDF_Layers::Reset_Visible()
+{
+    if (Select(this))
+        Doc_Of(this)->Lib()->Reset_Optional_Content();
 }
 
 bool TPDF_Layers::Refresh()

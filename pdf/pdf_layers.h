@@ -55,6 +55,9 @@ public:
     bool Exists(const std::string& name) const;
     // Names of the visible layers, once each, except the one named except.
     void Visible_Names(std::vector<std::string>& list, const std::string& except) const;
+    // Every layer shown or hidden as the document itself says, so that a
+    // read never starts from what the read before it left.
+    void Reset_Visible();
 
     std::vector<std::string> Names;  // distinct layer names in order
 
@@ -67,3 +70,6 @@ private:
 
 // Upper case of UTF-8 text, letters beyond ASCII included.
 std::string Upper_Utf8(const std::string& text);
+// Whether two layer names are the same, compared upper-cased with the blanks
+// around them left out.
+bool Same_Layer_Name(const std::string& a, const std::string& b);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/bitmap32.h"
+#include "core/error.h"
 
 #include <functional>
 #include <memory>
@@ -40,6 +41,8 @@ public:
     // Progress in percent; drawing is true while a page is rendered.
     std::function<void(bool drawing, int percent)> OnProgress;
     const std::string& Last_Error() const { return Last_Error_; }
+    // Why the last Load_From_Stream failed (Kind None after a success).
+    const TError& Load_Error() const { return Load_Error_; }
 
     // The running MuPDF version, empty when no context could be made.
     std::string Version_Text() const;
@@ -84,6 +87,9 @@ public:
     // Rendering; only visible optional content is drawn.
     int Render_Page_To_Bitmap(double dpi, int page, TBitmap32& bitmap);
     std::string Render_Page_To_Text(double dpi, int page, int options);
+    // What kept the last Render_Page_To_Text from reading its page in full
+    // (MuPDF's messages of the run), "" when it read everything.
+    const std::string& Last_Text_Fault() const { return Last_Text_Fault_; }
     // One file per page, "%p" in name replaced by the page number.
     int Render_Document_To_Files(double dpi, int first, int last, int options, const std::string& name);
 
@@ -102,6 +108,9 @@ public:
     std::string Optional_Content_Group_Name(int id);
     int Set_Optional_Content_Group_Visible(int id, int visible);
     int Optional_Content_Group_Visible(int id);
+    // Every group shown or hidden again as the document's own configuration
+    // says, forgetting what Set_Optional_Content_Group_Visible changed.
+    int Reset_Optional_Content();
 
     // Fonts of the selected document.
     int Find_Fonts();
@@ -122,6 +131,9 @@ private:
     int Selected_ = 0;
     int Next_ID_ = 1;
     std::string Last_Error_;
+    TError Load_Error_;
+    std::string Last_Text_Fault_;
+    void Fail_Load(TError_Kind kind, const std::string& message);
 
     TLib_Doc* Sel() const;
     pdf_obj* Sel_Page_Obj();

@@ -5,9 +5,11 @@
 // with longjmp, which would skip C++ destructors.
 #include "pdf/pdf_lib.h"
 
+#include "core/text_format.h"
 #include "pdf/pdf_date.h"
 #include "pdf/pdf_lib_doc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -150,12 +152,50 @@ int TPDF_Lib::Remove_Document(int id)
     return 0;
 }
 
+namespace {
+
+// A PDF file starts with its header within its first kilobyte.
+bool Has_Pdf_Header(const std::vector<unsigned char>& data)
+{
+    const std::size_t n = std::min<std::size_t>(data.size(), 1024);
+    static constexpr char head[] = "%PDF-";
+    return std::search(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n), head, head + 5) !=
+           data.begin() + static_cast<std::ptrdiff_t>(n);
+}
+
+// Pages the page tree really leads to, which a damaged file may claim more
+// of in /Count than it has.
+int Pages_Found(fz_context* ctx, pdf_document* doc, int claimed)
+{
+    int found = 0;
+    fz_try(ctx)
+    {
+        for (; found < claimed; ++found)
+            pdf_lookup_page_obj(ctx, doc, found);
+    }
+    fz_catch(ctx) {}
+    return found;
+}
+
+}  // namespace
+
+void TPDF_Lib::Fail_Load(TError_Kind kind, const std::string& message)
+{
+    Load_Error_ = {kind, message, {}};
+    Fail("Error : " + message);
+}
+
 int TPDF_Lib::Load_From_Stream(const std::vector<unsigned char>& data, const std::string& password)
 {
+    Load_Error_ = {};
     if (!Ctx_)
         return 0;
     if (data.empty()) {
-        Fail("Error : the document is empty");
+        Fail_Load(TError_Kind::Not_Pdf, "the document is empty");
+        return 0;
+    }
+    if (!Has_Pdf_Header(data)) {
+        Fail_Load(TError_Kind::Not_Pdf, "not a PDF document");
         return 0;
     }
     fz_buffer* buf = nullptr;
@@ -166,6 +206,8 @@ int TPDF_Lib::Load_From_Stream(const std::vector<unsigned char>& data, const std
     fz_var(buf);
     fz_var(stm);
     fz_var(doc);
+    fz_var(pages);
+    fz_var(locked);
     fz_try(Ctx_)
     {
         buf = fz_new_buffer_from_copied_data(Ctx_, data.data(), data.size());
@@ -184,14 +226,28 @@ int TPDF_Lib::Load_From_Stream(const std::vector<unsigned char>& data, const std
     fz_catch(Ctx_)
     {
         pdf_drop_document(Ctx_, doc);
-        Fail(Lib_Error("cannot read the document as PDF", Ctx_));
+        Fail_Load(TError_Kind::Damaged, std::string("the document is damaged beyond repair (") +
+                                            fz_caught_message(Ctx_) + ")");
         return 0;
+    }
+    if (!locked && pages > 0) {
+        const int found = Pages_Found(Ctx_, doc, pages);
+        if (found < pages) {
+            Message(Fmt("Warning : the document claims %d pages, %d were found", pages, found));
+            // The page count everyone asks from here on is the true one.
+            fz_try(Ctx_) pdf_dict_put_int(Ctx_, pdf_dict_getp(Ctx_, pdf_trailer(Ctx_, doc), "Root/Pages"),
+                                          PDF_NAME(Count), found);
+            fz_catch(Ctx_) {}
+            pages = found;
+        }
     }
     if (locked || pages <= 0) {
         fz_try(Ctx_) pdf_drop_document(Ctx_, doc);
         fz_catch(Ctx_) {}
-        Fail(locked ? "Error : the document is encrypted and needs a password"
-                    : "Error : the document has no pages");
+        if (locked)
+            Fail_Load(TError_Kind::Encrypted, "the document is encrypted and needs a password");
+        else
+            Fail_Load(TError_Kind::No_Pages, "the document has no pages");
         return 0;
     }
     auto d = std::make_unique<TLib_Doc>();

@@ -310,3 +310,24 @@ int TPDF_Lib::Optional_Content_Group_Visible(int id)
     fz_catch(Ctx_) return 0;
     return on ? 1 : 0;
 }
+
+int TPDF_Lib::Reset_Optional_Content()
+{
+    TLib_Doc* d = Sel();
+    if (!d)
+        return 0;
+    d->Layer_State.clear();
+    // MuPDF reads the configuration again at the next question.
+    fz_try(Ctx_)
+    {
+        pdf_drop_ocg(Ctx_, d->Doc);
+        d->Doc->ocg = nullptr;
+        pdf_count_layers(Ctx_, d->Doc);
+    }
+    fz_catch(Ctx_)
+    {
+        Fail(Lib_Error("cannot read the optional content", Ctx_));
+        return 0;
+    }
+    return 1;
+}

@@ -5,6 +5,7 @@
 #include "output/file_write.h"
 #include "pdf/canvas_script.h"
 #include "pdf/eps_writer.h"
+#include "pdf/page_paths.h"
 #include "pdf/pdf_lib.h"
 #include "pdf/pdf_lib_doc.h"
 
@@ -54,7 +55,12 @@ int TPDF_Lib::Render_Page_To_Bitmap(double dpi, int page, TBitmap32& bitmap)
         pix = fz_new_pixmap_with_bbox(Ctx_, fz_device_bgr(Ctx_), box, nullptr, 1);
         fz_clear_pixmap_with_value(Ctx_, pix, 255);  // white paper, opaque
         dev = fz_new_draw_device(Ctx_, fz_identity, pix);
-        fz_run_page(Ctx_, p, dev, ctm, nullptr);
+        // Layers as we show them; annotations as a viewer shows them.
+        Run_Page_Content(Ctx_, p, dev, ctm, nullptr);
+        if (pdf_page* pp = pdf_page_from_fz_page(Ctx_, p)) {
+            pdf_run_page_annots(Ctx_, pp, dev, ctm, nullptr);
+            pdf_run_page_widgets(Ctx_, pp, dev, ctm, nullptr);
+        }
         fz_close_device(Ctx_, dev);
     }
     fz_always(Ctx_)
@@ -83,18 +89,24 @@ int TPDF_Lib::Render_Page_To_Bitmap(double dpi, int page, TBitmap32& bitmap)
 
 std::string TPDF_Lib::Render_Page_To_Text(double dpi, int page, int options)
 {
+    Last_Text_Fault_.clear();
     if (options != roHTML5)
         return {};
     fz_page* p = Load_Page(page);
-    if (!p)
+    if (!p) {
+        Last_Text_Fault_ = Last_Error_;
         return {};
+    }
     Progress(true, 0);
     std::string error;
-    std::string text = Canvas_Script_Of_Page(Ctx_, p, float(dpi), &error);
+    bool complete = true;
+    std::string text = Canvas_Script_Of_Page(Ctx_, p, float(dpi), &error, &complete);
     fz_try(Ctx_) fz_drop_page(Ctx_, p);
     fz_catch(Ctx_) {}
     if (!error.empty())
         Message("Page " + std::to_string(page) + ": " + error);
+    if (!complete)
+        Last_Text_Fault_ = error.empty() ? "the page content could not be read in full" : error;
     Progress(true, 100);
     return text;
 }

@@ -156,6 +156,7 @@ bool TPDF_Page::Render(TBitmap32& bitmap, int width)
 bool TPDF_Page::Layer_Script(const std::string& name, std::vector<std::string>& lines, float dpi)
 {
     lines.clear();
+    Script_Fault.clear();
     if (!Selected() || !Layers_->Exists(name))
         return false;
     std::string wanted = Upper_Utf8(name);
@@ -164,6 +165,7 @@ bool TPDF_Page::Layer_Script(const std::string& name, std::vector<std::string>& 
         layer->Set_Visible(Upper_Utf8(layer->Layer_Name) == wanted);
     }
     std::string text = Doc_->Lib()->Render_Page_To_Text(dpi, Page_No(), roHTML5);
+    Script_Fault = Doc_->Lib()->Last_Text_Fault();
     lines = Split_Text_Lines(text, false);
     Doc_->Comp()->Drawing_Progress(Doc_, 0);
     return true;

@@ -69,8 +69,10 @@ public:
     // A bitmap of the render box, width pixels wide (72 dpi when 0).
     bool Render(TBitmap32& bitmap, int width);
     // The page as canvas script lines with only the layer name (and what is
-    // outside every layer) visible.
+    // outside every layer) visible. Script_Fault then says what could not be
+    // read of the page ("" when it was read in full).
     bool Layer_Script(const std::string& name, std::vector<std::string>& lines, float dpi);
+    std::string Script_Fault;
 
 private:
     TPDF_Doc* Doc_;

@@ -305,7 +305,15 @@ std::string Cli_Usage()
            "                       2 DMPL, 3 PLT LC340DR, 4 PLT Tarvex-F (default), 5 TSF\n"
            "\n"
            "Options also take the form --name=VALUE. Errors are reported on one line\n"
-           "on standard error, with exit status 2 for a bad command line and 1 for a\n"
-           "file that cannot be read or written (a file that cannot be written is\n"
-           "left as it was).\n";
+           "on standard error; warnings met while reading the document (a damaged\n"
+           "content stream, a missing font, a repaired file) once each as\n"
+           "\"warning: ...\" lines there.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  the page was read and every file asked for was written\n"
+           "  1  a file could not be read or written (one that cannot be written is\n"
+           "     left as it was), or there is no such page\n"
+           "  2  a bad command line\n"
+           "  3  the page content could not be read in full: the report and the files\n"
+           "     hold only what could be read\n";
 }

@@ -15,6 +15,7 @@
 #include "pdf/pdf_page.h"
 
 #include <filesystem>
+#include <set>
 #include <ostream>
 
 namespace {
@@ -31,16 +32,41 @@ std::string Join(const std::vector<std::string>& names)
     return s;
 }
 
+// Warnings met while reading, each printed once on err as "warning: ...".
+class TWarnings {
+public:
+    explicit TWarnings(std::ostream& err) : Err_(err) {}
+    // True when line was a warning (and is now printed, or was before).
+    bool Take(const std::string& line)
+    {
+        for (const char* head : {"MuPDF warning: ", "Warning : "}) {
+            const std::size_t n = std::char_traits<char>::length(head);
+            if (line.compare(0, n, head) != 0)
+                continue;
+            const std::string text = line.substr(n);
+            if (Seen_.insert(text).second)
+                Err_ << "warning: " << text << std::endl;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::ostream& Err_;
+    std::set<std::string> Seen_;
+};
+
 // Wires the core as the main window does: messages to out as they come
-// (flushed, so a long page shows progress), and the half-cut layer taken
-// from the page's visible layers unless the user named one.
-void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, std::string& pdf_error)
+// (flushed, so a long page shows progress), warnings to err, and the
+// half-cut layer taken from the page's visible layers unless the user named
+// one.
+void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, TWarnings& warnings)
 {
-    core.OnDebug = [&out](TMsg_Code, const std::string& text) { out << text << std::endl; };
-    core.Comp()->OnDebug = [&pdf_error](TPDF_Doc*, const std::string& text) {
-        if (text.rfind("Error", 0) == 0)
-            pdf_error = text;
+    core.OnDebug = [&out, &warnings](TMsg_Code, const std::string& text) {
+        if (!warnings.Take(text))
+            out << text << std::endl;
     };
+    core.Comp()->OnDebug = [&warnings](TPDF_Doc*, const std::string& text) { warnings.Take(text); };
     core.Comp()->OnWarning = [&out](const std::string& text, const std::string& caption) {
         out << caption << ": " << text << std::endl;
     };
@@ -48,8 +74,9 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
         core.OnPageLayer = [&core](TPDF_Page* page) {
             std::vector<std::string> names;
             page->Layers()->Visible_Names(names, "");
-            if (!names.empty())
-                core.Layer_HalfCut = names.front();
+            const int pick = Auto_Half_Cut(names, core.Layer_FlexCut);
+            if (pick >= 0)
+                core.Layer_HalfCut = names[pick];
         };
     }
 }
@@ -88,22 +115,19 @@ void Print_Result(std::ostream& out, TPDF_PathCore& core)
 }
 
 // Loads the file and reads the page asked for; false with a reason.
-bool Load(TPDF_PathCore& core, const TCli_Options& opts, const std::string& pdf_error, std::string& reason)
+bool Load(TPDF_PathCore& core, const TCli_Options& opts, std::string& reason)
 {
-    const bool read = Load_Doc(core, opts.File, nullptr, true);
-    if (!read && core.Doc()->FileName != opts.File) {
-        reason = "cannot read \"" + opts.File + "\" as a PDF document" + (pdf_error.empty() ? "" : " (" + pdf_error + ")");
-        return false;
-    }
-    const int count = core.Doc()->PageCount();
-    if (opts.Page > count) {
+    if (Load_Doc(core, opts.File, nullptr, true, opts.Page) || !core.Load_Error)
+        return true;
+    const TError& e = core.Load_Error;
+    if (e.Kind == TError_Kind::No_Such_Page) {
+        const int count = core.Doc()->PageCount();
         reason = "no page " + std::to_string(opts.Page) + " in \"" + opts.File + "\" (it has " +
                  std::to_string(count) + (count == 1 ? " page)" : " pages)");
-        return false;
+    } else {
+        reason = "cannot read \"" + opts.File + "\": " + e.Message;
     }
-    if (opts.Page != 1)
-        Load_Page(core, opts.Page, true);
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -131,10 +155,10 @@ int Run_Cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     TPDF_PathCore core;
-    std::string pdf_error;
+    TWarnings warnings(err);
     Apply_Cli_Settings(opts, core);
-    Wire_Core(core, opts, out, pdf_error);
-    if (!Load(core, opts, pdf_error, error)) {
+    Wire_Core(core, opts, out, warnings);
+    if (!Load(core, opts, error)) {
         out.flush();
         Fail(err, error);
         return Cli_Failed;
@@ -148,5 +172,5 @@ int Run_Cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         Fail(err, error);
         return Cli_Failed;
     }
-    return Cli_Ok;
+    return core.Page_Faults.empty() ? Cli_Ok : Cli_Page_Incomplete;
 }

@@ -12,7 +12,7 @@
 class TPDF_PathCore;
 
 // Exit codes.
-enum : int { Cli_Ok = 0, Cli_Failed = 1, Cli_Bad_Usage = 2 };
+enum : int { Cli_Ok = 0, Cli_Failed = 1, Cli_Bad_Usage = 2, Cli_Page_Incomplete = 3 };
 
 // The core's settings as the main window has them at start-up, with the
 // user's options on top.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -93,9 +94,10 @@ TEST_F(Cli_Run_Test, NamedLayersAndOtherPage)
     const std::string o = out.str();
     EXPECT_NE(o.find("Half Cut : flexcut - 1 object\n"), std::string::npos) << o;
     EXPECT_NE(o.find("Full Cut : Nothing - no such layer on this page\n"), std::string::npos) << o;
-    // Page 1 is read on opening, as in the window, then page 2.
+    // Only page 2 is read.
     EXPECT_NE(o.find(">> Loading : "), std::string::npos);
-    EXPECT_NE(o.find(">> Loading Page - Build Objs", o.find(">> Loading : ")), std::string::npos);
+    EXPECT_EQ(o.find("\nPage : "), o.rfind("\nPage : ")) << o;
+    EXPECT_EQ(o.find(">> Loading Page - Build Objs"), o.rfind(">> Loading Page - Build Objs")) << o;
 }
 
 TEST_F(Cli_Run_Test, RouteNoneAndAllPassesOff)
@@ -137,6 +139,93 @@ TEST_F(Cli_Run_Test, NoSuchPage)
     EXPECT_EQ(Run({Make_Doc(), "--page", "3"}), Cli_Failed);
     Expect_One_Error_Line("no page 3");
     EXPECT_NE(err.str().find("it has 2 pages"), std::string::npos);
+}
+
+// The half-cut layer is chosen the same way on every page, and never as
+// the full-cut layer: its paths would be cut twice.
+TEST_F(Cli_Run_Test, HalfCutChoiceIsTheSameOnEveryPageAndNeverTheFullCut)
+{
+    // No mark layer, FlexCut listed first.
+    TPDF_Fixture pdf;
+    int flex = pdf.Add_Layer("FlexCut");
+    int labels = pdf.Add_Layer("Labels");
+    for (int i = 0; i < 2; ++i) {
+        TFix_Content c;
+        c.Layer(flex).Stroke_Rgb(0, 0, 1).Rect(25, 25, 150, 50).Stroke().End();
+        c.Layer(labels).Stroke_Rgb(1, 0, 0).Rect(40, 30, 20, 20).Stroke().Rect(90, 30, 20, 20).Stroke().End();
+        pdf.Add_Page(200, 100).Contents.push_back(c.Str());
+    }
+    const std::string file = dir + "/flexfirst.pdf";
+    ASSERT_TRUE(pdf.Save(file));
+    for (const char* page : {"1", "2"}) {
+        SCOPED_TRACE(page);
+        out.str("");
+        ASSERT_EQ(Run({file, "--page", page}), Cli_Ok) << err.str();
+        EXPECT_NE(out.str().find("Half Cut : Labels - 2 objects\n"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("Full Cut : FlexCut - 1 object\n"), std::string::npos) << out.str();
+    }
+}
+
+// Why a document was not read, told as it is; a page past the end is an
+// error before anything is processed.
+TEST_F(Cli_Run_Test, LoadFailuresSayWhy)
+{
+    TPDF_Fixture claims;
+    claims.Add_Page(200, 100).Contents.push_back(TFix_Content().Rect(10, 10, 20, 20).Stroke().Str());
+    claims.Claimed_Pages = 3;
+    TPDF_Fixture good;
+    good.Add_Page(200, 100).Contents.push_back(TFix_Content().Rect(10, 10, 20, 20).Stroke().Str());
+    std::vector<unsigned char> truncated = good.Bytes({.Truncate_At = 20});
+    struct {
+        const char* name;
+        std::string bytes;
+        const char* page;
+        const char* said;
+    } cases[] = {
+        {"text", "hello\n", "1", "not a PDF document"},
+        {"header only", std::string(truncated.begin(), truncated.end()), "1", "damaged beyond repair"},
+        {"count claims more", [&] { auto b = claims.Bytes(); return std::string(b.begin(), b.end()); }(), "3",
+         "no page 3 in"},
+        {"past the end", [&] { auto b = good.Bytes(); return std::string(b.begin(), b.end()); }(), "2",
+         "(it has 1 page)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        out.str("");
+        err.str("");
+        const std::string file = dir + "/case.pdf";
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        EXPECT_EQ(Run({file, "--page", c.page}), Cli_Failed);
+        // Warnings of the repair may come first; the error is the last line.
+        const std::string e = err.str();
+        const std::size_t last = e.rfind('\n', e.size() - 2) + 1;
+        EXPECT_EQ(e.find("vantrel-cli: "), last) << e;
+        EXPECT_NE(e.find(c.said, last), std::string::npos) << e;
+        EXPECT_EQ(out.str().find("Page : "), std::string::npos) << "nothing processed: " << out.str();
+    }
+}
+
+// A page whose content cannot be read in full is reported on standard
+// error, each warning once, and ends with its own exit status.
+TEST_F(Cli_Run_Test, DamagedPageContentIsReportedWithItsOwnStatus)
+{
+    TPDF_Fixture pdf;
+    int labels = pdf.Add_Layer("Labels");
+    TFix_Content c;
+    c.Layer(labels).Stroke_Rgb(1, 0, 0).Rect(40, 30, 20, 20).Stroke().End();
+    TFix_Page& p = pdf.Add_Page(200, 100);
+    p.Contents.push_back(c.Str());
+    p.Contents.push_back(TFix_Content().Raw("0 0 m 10 10 l S /oc1 BDC 1 0 0 RG [ (x) ] TJ} 5 5 m zz 99 l S").Str());
+    const std::string file = dir + "/damaged.pdf";
+    ASSERT_TRUE(pdf.Save(file));
+    EXPECT_EQ(Run({file}), Cli_Page_Incomplete) << out.str() << err.str();
+    const std::string e = err.str();
+    EXPECT_NE(e.find("warning: "), std::string::npos) << e;
+    std::istringstream lines(e);
+    std::set<std::string> seen;
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(seen.insert(line).second) << "said twice: " << line;
+    EXPECT_NE(out.str().find("Half Cut : Labels"), std::string::npos) << "what could be read is reported";
 }
 
 TEST_F(Cli_Run_Test, BadCommandLine)

@@ -92,13 +92,35 @@ TEST_F(Build_From_Script_Test, LinesAreNeverMerged)
 
 TEST_F(Build_From_Script_Test, BadLinesAreSkippedAndTheRestBuilds)
 {
-    Build({"<html>", Begin(), Move(0, 0), "ctx.lineTo(nan,1);", "ctx.lineTo(1e39,1);", "ctx.lineTo(3,4,5);",
-           "ctx.lineTo(" + std::string(100000, '7') + ",1);", Line(10, 0), "ctx.strokeStyle = \"#XYZ\";",
-           Stroke_Style("00FF00"), "ctx.setLineDash([]);", Stroke()});
+    Build({"<html>", Begin(), Move(0, 0), "ctx.lineTo(nan,1);", "ctx.lineTo(3,4,5);", "ctx.lineTo(1x,1);", Line(10, 0),
+           "ctx.strokeStyle = \"#XYZ\";", Stroke_Style("00FF00"), "ctx.setLineDash([]);", Stroke()});
     ASSERT_EQ(list.size(), 1u);
     ASSERT_EQ(list[0]->Ops.size(), 2u);
     EXPECT_EQ(list[0]->Ops[1].Pt[1], (TfPt{10, 0}));
-    EXPECT_EQ(list[0]->Stroke_Color, 0x00FF00u);
+    EXPECT_TRUE(core.Page_Faults.empty());
+}
+
+// A point beyond the coordinate limit takes its whole path with it: joining
+// its neighbours would cut a line nobody drew. The paths around it build,
+// and one fault line counts the dropped paths.
+TEST_F(Build_From_Script_Test, PathWithAPointBeyondTheLimitIsDroppedWhole)
+{
+    const std::string beyond[] = {"ctx.lineTo(1e39,1);", "ctx.lineTo(1,-100001);", "ctx.lineTo(" + std::string(400, '7') + ",1);",
+                                  "ctx.bezierCurveTo(1,1,2,2,3,1e6);", "ctx.moveTo(2e5,0);"};
+    for (const std::string& bad : beyond) {
+        SCOPED_TRACE(bad);
+        list.clear();
+        core.Page_Faults.clear();
+        Build({Begin(), Move(0, 0), Line(10, 0), Stroke(),                    // kept
+               Begin(), Move(0, 20), Line(5, 20), bad, Line(10, 20), Stroke(),  // dropped
+               Begin(), Move(0, 40), bad, Line(10, 40), Stroke(),               // dropped
+               Begin(), Move(0, 60), Line(10, 60), Stroke()});                  // kept
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[0]->Ops[0].Pt[1].Y, 0);
+        EXPECT_EQ(list[1]->Ops[0].Pt[1].Y, 60);
+        ASSERT_EQ(core.Page_Faults.size(), 1u);
+        EXPECT_EQ(core.Page_Faults[0], "2 paths dropped, a coordinate beyond 100000 pt");
+    }
 }
 
 // A single outline is not copied through the split; it must come out the

@@ -67,7 +67,7 @@ std::vector<TBad_Case> Bad_Cases()
     return {
         {"missing file", {}, true, "cannot open"},
         {"empty file", {}, false, "empty"},
-        {"plain text", {text.begin(), text.end()}, false, "cannot read the document as PDF"},
+        {"plain text", {text.begin(), text.end()}, false, "not a PDF document"},
         {"header only", pdf.Bytes({.Truncate_At = 15}), false, "Error"},
         {"encrypted", Encrypted(good, "secret"), false, "needs a password"},
         {"larger than the limit", good, false, "is larger than 512 MiB", Doc_Max_File_Bytes + 1},

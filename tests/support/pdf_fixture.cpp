@@ -103,9 +103,30 @@ std::string Fix_Text_String(const std::string& utf8)
 
 // ---------------------------------------------------------------- document
 
-int TPDF_Fixture::Add_Layer(const std::string& name_utf8, bool on, bool in_order)
+namespace {
+
+// Raw PDF text with every "{n}" replaced by a reference to layer n.
+template <class TRef>
+std::string Expand_Layer_Refs(const std::string& raw, TRef layer_ref)
 {
-    Layers_.push_back({name_utf8, on, in_order});
+    std::string out;
+    for (size_t i = 0; i < raw.size(); i++) {
+        size_t close = raw[i] == '{' ? raw.find('}', i) : std::string::npos;
+        if (close == std::string::npos) {
+            out += raw[i];
+            continue;
+        }
+        out += layer_ref(std::atoi(raw.substr(i + 1, close - i - 1).c_str()));
+        i = close;
+    }
+    return out;
+}
+
+}  // namespace
+
+int TPDF_Fixture::Add_Layer(const std::string& name_utf8, bool on, bool in_order, const std::string& extra)
+{
+    Layers_.push_back({name_utf8, on, in_order, extra.empty() ? "" : " " + extra});
     return static_cast<int>(Layers_.size());
 }
 
@@ -155,28 +176,18 @@ std::vector<unsigned char> TPDF_Fixture::Bytes(const TFix_Damage& damage) const
                 order += r;
         }
         std::string order_text = "[" + order + " ]";
-        if (!Order_Raw.empty()) {
-            order_text.clear();
-            const std::string& o = Order_Raw;
-            for (size_t i = 0; i < o.size(); i++) {
-                size_t close = o[i] == '{' ? o.find('}', i) : std::string::npos;
-                if (close == std::string::npos) {
-                    order_text += o[i];
-                    continue;
-                }
-                order_text += layer_ref(std::atoi(o.substr(i + 1, close - i - 1).c_str()));
-                i = close;
-            }
-        }
+        if (!Order_Raw.empty())
+            order_text = Expand_Layer_Refs(Order_Raw, layer_ref);
         catalog += "\n/OCProperties << /OCGs [" + ocgs + " ] /D << /Order " + order_text + " /ON [" + on +
-                   " ] /OFF [" + off + " ] >> >>";
+                   " ] /OFF [" + off + " ] " + Expand_Layer_Refs(D_Extra, layer_ref) + " >> >>";
     }
     obj[1] = catalog + " >>";
 
     std::string kids;
     for (int p : page_obj)
         kids += " " + Ref(p);
-    obj[2] = "<< /Type /Pages /Kids [" + kids + " ] /Count " + std::to_string(Pages_.size()) + " >>";
+    obj[2] = "<< /Type /Pages /Kids [" + kids + " ] /Count " +
+             std::to_string(Claimed_Pages > 0 ? static_cast<std::size_t>(Claimed_Pages) : Pages_.size()) + " >>";
 
     std::string res = "<< /Font << /F1 4 0 R /F3 7 0 R >>\n/XObject << /Im1 5 0 R";
     for (size_t i = 0; i < Forms_.size(); i++)
@@ -199,7 +210,7 @@ std::vector<unsigned char> TPDF_Fixture::Bytes(const TFix_Damage& damage) const
     obj[8] = Stream_Object("", "1000 0 0 0 1000 1000 d1\n0 0 1000 1000 re f\n", wl);
 
     for (size_t i = 0; i < Layers_.size(); i++)
-        obj[first_layer + i] = "<< /Type /OCG /Name " + Fix_Text_String(Layers_[i].Name) + " >>";
+        obj[first_layer + i] = "<< /Type /OCG /Name " + Fix_Text_String(Layers_[i].Name) + Layers_[i].Extra + " >>";
 
     for (size_t i = 0; i < Forms_.size(); i++) {
         const TFix_Form& f = Forms_[i];

@@ -80,8 +80,9 @@ struct TFix_Damage {
 class TPDF_Fixture {
 public:
     // Returns the layer number n (resource /oc<n>). on: listed in /D /ON,
-    // else in /D /OFF. in_order: listed in /D /Order.
-    int Add_Layer(const std::string& name_utf8, bool on = true, bool in_order = true);
+    // else in /D /OFF. in_order: listed in /D /Order. extra: raw entries for
+    // the group's dictionary, e.g. "/Usage << /View << /ViewState /ON >> >>".
+    int Add_Layer(const std::string& name_utf8, bool on = true, bool in_order = true, const std::string& extra = "");
     // Returns the form number n (resource /Fm<n>).
     int Add_Form(const TFix_Form& form);
     TFix_Page& Add_Page(float width = 595, float height = 842);
@@ -90,6 +91,11 @@ public:
     // Replaces the default /Order array: raw PDF text in which "{n}" stands
     // for a reference to layer n, e.g. "[{1} (Cut layers) [{2} {3}]]".
     std::string Order_Raw;
+    // When > 0, the page tree's /Count claims this many pages whatever
+    // number was added (a damaged or hand-edited file).
+    int Claimed_Pages = 0;
+    // Raw entries added to /D, "{n}" as above, e.g. "/AS [<< ... >>]".
+    std::string D_Extra;
     // Document information entries (/Info), key without slash, UTF-8 value.
     std::vector<std::pair<std::string, std::string>> Info;
 
@@ -101,6 +107,7 @@ private:
     struct TLayer {
         std::string Name;
         bool On, In_Order;
+        std::string Extra;
     };
     std::vector<TLayer> Layers_;
     std::vector<TFix_Form> Forms_;

@@ -1,0 +1,28 @@
+// The error value the loaders and savers hand back: what kind of failure it
+// was, the message the user reads, and where it arose (a file, a page).
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class TError_Kind : std::uint8_t {
+    None,
+    Not_Found,     // no such file
+    Not_A_File,    // a folder or a device
+    Too_Large,     // above the size we read
+    Unreadable,    // the file could not be read
+    Not_Pdf,       // no PDF header
+    Encrypted,     // needs a password
+    No_Pages,      // a document without a page
+    Damaged,       // a PDF beyond repair
+    No_Such_Page,  // a page number past the end
+};
+
+struct TError {
+    TError_Kind Kind = TError_Kind::None;
+    std::string Message;  // for the user, without an "Error : " head
+    std::string Where;    // the file or page it concerns, may be empty
+
+    explicit operator bool() const { return Kind != TError_Kind::None; }
+};
