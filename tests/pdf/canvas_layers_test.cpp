@@ -129,3 +129,38 @@ TEST_F(Canvas_Layers, Unlisted_Hidden_Layer)
 }
 
 }  // namespace
+
+// What we show or hide is what is read, whatever the file's usage entries
+// and auto-state arrays say about viewing or printing.
+TEST(Canvas_Layer_Usage, Our_Visibility_Wins_Over_Usage_And_Auto_State)
+{
+    struct {
+        const char* name;
+        const char* usage;
+        const char* auto_state;
+    } cases[] = {
+        {"view on", "/Usage << /View << /ViewState /ON >> >>", ""},
+        {"view off", "/Usage << /View << /ViewState /OFF >> >>", ""},
+        {"print off", "/Usage << /Print << /PrintState /OFF >> >>", ""},
+        {"auto state", "/Usage << /View << /ViewState /OFF >> >>",
+         "/AS [<< /Event /View /OCGs [{1} {2}] /Category [/View] >>]"},
+    };
+    for (const auto& c : cases) {
+        for (bool shown : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (shown ? ", shown" : ", hidden"));
+            TPDF_Fixture pdf;
+            int kiss = pdf.Add_Layer("KissCut", true, true, c.usage);
+            int flex = pdf.Add_Layer("FlexCut", true, true, c.usage);
+            pdf.D_Extra = c.auto_state;
+            TFix_Content content;
+            Square(content.Layer(kiss), 20).End();
+            Square(content.Layer(flex), 30).End();
+            pdf.Add_Page(200, 100).Contents = {content.Str()};
+            TMupdf_Fixture mu(pdf.Bytes());
+            ASSERT_TRUE(mu.Ok());
+            pdf_enable_layer(mu.Ctx(), mu.Pdf(), Layer_Index(mu, "KissCut"), shown);
+            pdf_enable_layer(mu.Ctx(), mu.Pdf(), Layer_Index(mu, "FlexCut"), !shown);
+            EXPECT_EQ(Squares_In(mu.Script_Lines(0)), (std::set<int>{shown ? 20 : 30}));
+        }
+    }
+}
