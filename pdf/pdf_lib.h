@@ -71,6 +71,11 @@ public:
     double Page_Height();
     int Set_Page_Dimensions(double w, double h);
     int Page_Rotation();  // the page's /Rotate: 0, 90, 180 or 270
+    // The page as a viewer shows it: the size of its crop box turned by its
+    // /Rotate, and the matrix from user space to that frame (origin at the
+    // top-left corner, y downward), which every drawing of ours uses. False
+    // when there is no selected page.
+    bool Page_View(double& width, double& height, fz_matrix& to_view);
     // Box types 1 MediaBox .. 5 ArtBox; dims 0..3 Left, Top, Width, Height
     // in user space (origin bottom-left, Top the upper edge).
     int Has_Page_Box(int type);

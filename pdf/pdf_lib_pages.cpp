@@ -273,6 +273,22 @@ int TPDF_Lib::Page_Rotation()
     return rotate % 90 == 0 ? rotate : 0;
 }
 
+bool TPDF_Lib::Page_View(double& width, double& height, fz_matrix& to_view)
+{
+    pdf_obj* page = Sel_Page_Obj();
+    if (!page)
+        return false;
+    fz_rect box = fz_empty_rect;
+    fz_matrix ctm = fz_identity;
+    fz_try(Ctx_) pdf_page_obj_transform(Ctx_, page, &box, &ctm);
+    fz_catch(Ctx_) return false;
+    const fz_rect seen = fz_transform_rect(box, ctm);
+    width = seen.x1 - seen.x0;
+    height = seen.y1 - seen.y0;
+    to_view = ctm;
+    return true;
+}
+
 int TPDF_Lib::Has_Page_Box(int type)
 {
     pdf_obj* page = Sel_Page_Obj();
@@ -397,9 +413,11 @@ void Draw_Form(fz_context* ctx, pdf_document* doc, pdf_obj* page, pdf_obj* form,
     char text[256];
     fz_snprintf(text, sizeof text, "q %g %g %g %g %g %g cm /%s Do Q\n", m.a, m.b, m.c, m.d, m.e, m.f, name);
     Append_Content(ctx, doc, page, text);
-    // A fresh page shows the captured page the way it was shown.
-    if (rotate != 0 && pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Rotate))) == 0)
-        pdf_dict_put_int(ctx, page, PDF_NAME(Rotate), rotate);
+    // The matrix carries the way the captured page was shown (its /Rotate
+    // and crop box), so the new page is shown unturned, whatever a parent
+    // of it says.
+    (void)rotate;
+    pdf_dict_put_int(ctx, page, PDF_NAME(Rotate), 0);
 }
 
 }  // namespace

@@ -59,6 +59,17 @@ TfPt TPDF_Page::Get_Size() const
 {
     if (!Selected())
         return {595.2756f, 841.8898f};
+    double w = 0, h = 0;
+    fz_matrix m;
+    if (!Doc_->Lib()->Page_View(w, h, m))
+        return Media_Size();
+    return {float(w), float(h)};
+}
+
+TfPt TPDF_Page::Media_Size() const
+{
+    if (!Selected())
+        return {595.2756f, 841.8898f};
     return {float(Doc_->Lib()->Page_Width()), float(Doc_->Lib()->Page_Height())};
 }
 
@@ -100,7 +111,7 @@ void TPDF_Page::Set_Whole_Page_Boxes(TfPt size)
 TPage_Info TPDF_Page::Get_Page_Info() const
 {
     TPage_Info info;
-    info.Size = Get_Size();
+    info.Size = Media_Size();
     info.Box_Type = Render_Box;
     for (int type = pbMediaBox; type <= pbArtBox; ++type)
         *info.Box(type) = Get_Box(type);
@@ -135,21 +146,25 @@ bool TPDF_Page::Render(TBitmap32& bitmap, int width)
 {
     if (!Selected())
         return false;
-    TPage_Box box = Get_Box(Render_Box);
-    TPage_Box saved = Get_Box(pbCropBox);
-    // The library renders the crop box; showing the render box means
-    // making it the crop box for the time being.
-    Set_Box(pbCropBox, box);
+    // The crop box is what the library renders; showing another box means
+    // making it the crop box for the time being. The crop box itself is the
+    // page as a viewer shows it, the frame every path of ours is read in.
+    const bool other_box = Render_Box != pbCropBox;
+    const TPage_Box saved = Get_Box(pbCropBox);
+    if (other_box)
+        Set_Box(pbCropBox, Get_Box(Render_Box));
+    const TfPt seen = Get_Size();
     double dpi = 72;
-    if (width > 0 && box.Width > 0)
-        dpi = width * 300.0 / (box.Width / 72.0 * 300.0);
+    if (width > 0 && seen.X > 0)
+        dpi = width * 72.0 / seen.X;
     if (!(dpi > 0))
         dpi = 72;
     bool ok = Doc_->Lib()->Render_Page_To_Bitmap(dpi, Page_No(), bitmap) == 1;
-    if (ok && box.Width > 0)
-        Scale = {bitmap.Width / box.Width, bitmap.Width / box.Width};
+    if (ok && seen.X > 0)
+        Scale = {bitmap.Width / seen.X, bitmap.Width / seen.X};
     Doc_->Comp()->Drawing_Progress(Doc_, 0);
-    Set_Box(pbCropBox, saved);
+    if (other_box)
+        Set_Box(pbCropBox, saved);
     return ok;
 }
 

@@ -9,6 +9,7 @@
 #include "core/bitmap32.h"
 #include "core/geometry.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,12 +48,17 @@ public:
     TPDF_Doc* Doc() const { return Doc_; }
     TPDF_Layers* Layers() const { return Layers_.get(); }
 
-    std::uint8_t Render_Box = pbMediaBox;
+    // The box Render shows; the crop box is the page as a viewer shows it.
+    std::uint8_t Render_Box = pbCropBox;
     TfPt Scale{1, 1};  // pixels per point of the bitmap last made by Render
 
     int Page_No() const;
     int ID() const { return Page_No(); }
+    // The page as a viewer shows it: its crop box, turned by its /Rotate.
+    // Paths, renders and the page line are all in this frame.
     TfPt Get_Size() const;
+    // The MediaBox's width and height, unturned; Set_Size sets them.
+    TfPt Media_Size() const;
     void Set_Size(TfPt size);
     TPage_Box Get_Box(int type) const;
     bool Set_Box(int type, const TPage_Box& box);
@@ -83,6 +89,8 @@ private:
     // the selected one, the old content captured; 0 on failure.
     int Replace_Page(const TPage_Info& info, TfPt new_size);
     void Finish_Replace(int b);
+    // seen: a, b, c, d, e, f of the change in the view frame.
+    bool Redraw_Seen(const std::array<float, 6>& seen);
 };
 
 // Splits text at every CR and every LF; empty lines are kept or dropped.

@@ -8,22 +8,42 @@
 
 namespace {
 
-// A box turned with the page (w, h: the old page size).
-TPage_Box Turned_Box(const TPage_Box& b, int angle, float w, float h)
+// A turn clockwise by angle as seen, from the view frame w x h (y downward)
+// onto the turned view frame. MuPDF maps x' = a x + c y + e, y' = b x + d y + f.
+std::array<float, 6> Seen_Turn(int angle, float w, float h)
 {
-    TPage_Box t = b;
     switch (angle) {
-    case 90:
-        t = {b.Present, b.Top - b.Height, w - b.Left, b.Height, b.Width};
-        break;
-    case 180:
-        t = {b.Present, w - (b.Left + b.Width), h - (b.Top - b.Height), b.Width, b.Height};
-        break;
-    case 270:
-        t = {b.Present, h - b.Top, b.Left + b.Width, b.Height, b.Width};
-        break;
+    case 90: return {0, 1, -1, 0, h, 0};
+    case 180: return {-1, 0, 0, -1, w, h};
+    default: return {0, -1, 1, 0, 0, w};
     }
-    return t;
+}
+
+// A mirror as seen: horizontal (1), vertical (2) or both (3).
+std::array<float, 6> Seen_Mirror(int mode, float w, float h)
+{
+    const float sx = mode == 2 ? 1 : -1, sy = mode == 1 ? 1 : -1;
+    return {sx, 0, 0, sy, sx < 0 ? w : 0, sy < 0 ? h : 0};
+}
+
+fz_rect Box_Rect(const TPage_Box& b)
+{
+    return fz_make_rect(b.Left, b.Top - b.Height, b.Left + b.Width, b.Top);
+}
+
+TPage_Box Rect_Box(bool present, fz_rect r)
+{
+    return {present, r.x0, r.y1, r.x1 - r.x0, r.y1 - r.y0};
+}
+
+// From the old page's user space to the new page's: into the view frame as
+// shown (crop box, /Rotate), the seen change there, back to y upward, and
+// shifted so that the new MediaBox starts at the origin.
+fz_matrix New_Page_Matrix(const fz_matrix& to_view, const fz_matrix& seen, const TPage_Box& media)
+{
+    fz_matrix m = fz_concat(fz_concat(to_view, seen), fz_scale(1, -1));
+    const fz_rect r = fz_transform_rect(Box_Rect(media), m);
+    return fz_concat(m, fz_translate(-r.x0, -r.y0));
 }
 
 }  // namespace
@@ -65,29 +85,8 @@ bool TPDF_Page::Rotate(int angle)
         return true;
     if ((angle != 90 && angle != 180 && angle != 270) || !Selected())
         return false;
-    int b = Page_No();
-    TPage_Info info = Get_Page_Info();
-    float w = info.Size.X, h = info.Size.Y;
-    int cap = Replace_Page(info, angle == 180 ? TfPt{w, h} : TfPt{h, w});
-    if (cap == 0)
-        return false;
-    // The origin lands where the content, turned counter-clockwise by
-    // 360 - angle about it, fills the new page: clockwise by angle as seen.
-    double x0 = h, y0 = 0, a = 90;
-    if (angle == 90) {
-        x0 = 0;
-        y0 = w;
-        a = 270;
-    } else if (angle == 180) {
-        x0 = w;
-        y0 = h;
-        a = 180;
-    }
-    Doc_->Lib()->Draw_Captured_Page_Turned(cap, x0, y0, w, h, a);
-    for (int type = pbMediaBox; type <= pbArtBox; ++type)
-        Set_Box(type, Turned_Box(*info.Box(type), angle, w, h));
-    Finish_Replace(b);
-    return true;
+    const TfPt seen = Get_Size();
+    return Redraw_Seen(Seen_Turn(angle, seen.X, seen.Y));
 }
 
 bool TPDF_Page::Flip(int mode)
@@ -96,21 +95,32 @@ bool TPDF_Page::Flip(int mode)
         return true;
     if (mode < 1 || mode > 3 || !Selected())
         return false;
-    // A page shown turned by a quarter (/Rotate 90 or 270) has its x and y
-    // swapped on screen: mirroring as seen is the other axis of the page.
-    int seen_turn = Doc_->Lib()->Page_Rotation();
-    if ((seen_turn == 90 || seen_turn == 270) && mode != 3)
-        mode = 3 - mode;
-    int b = Page_No();
-    TPage_Info info = Get_Page_Info();
-    float w = info.Size.X, h = info.Size.Y;
-    int cap = Replace_Page(info, info.Size);
+    const TfPt seen = Get_Size();
+    return Redraw_Seen(Seen_Mirror(mode, seen.X, seen.Y));
+}
+
+// Works on the page as a viewer shows it, so a page with /Rotate, a crop
+// box or a MediaBox away from the origin turns and mirrors as seen. The new
+// page carries the change in its content and boxes and has no /Rotate.
+bool TPDF_Page::Redraw_Seen(const std::array<float, 6>& s)
+{
+    const fz_matrix seen = fz_make_matrix(s[0], s[1], s[2], s[3], s[4], s[5]);
+    double w = 0, h = 0;
+    fz_matrix to_view;
+    if (!Doc_->Lib()->Page_View(w, h, to_view))
+        return false;
+    const int b = Page_No();
+    const TPage_Info info = Get_Page_Info();
+    const fz_matrix m = New_Page_Matrix(to_view, seen, info.MediaBox);
+    const fz_rect media = fz_transform_rect(Box_Rect(info.MediaBox), m);
+    const int cap = Replace_Page(info, {media.x1 - media.x0, media.y1 - media.y0});
     if (cap == 0)
         return false;
-    double sx = mode == 2 ? 1 : -1, sy = mode == 1 ? 1 : -1;
-    Doc_->Lib()->Draw_Captured_Page_Matrix(cap, sx, 0, 0, sy, sx < 0 ? w : 0, sy < 0 ? h : 0);
-    for (int type = pbMediaBox; type <= pbArtBox; ++type)
-        Set_Box(type, *info.Box(type));
+    Doc_->Lib()->Draw_Captured_Page_Matrix(cap, m.a, m.b, m.c, m.d, m.e, m.f);
+    for (int type = pbMediaBox; type <= pbArtBox; ++type) {
+        const TPage_Box& old_box = *info.Box(type);
+        Set_Box(type, Rect_Box(old_box.Present, fz_transform_rect(Box_Rect(old_box), m)));
+    }
     Finish_Replace(b);
     return true;
 }

@@ -130,15 +130,20 @@ TEST(PDF_Page, Turned_Page_Boxes)
         TPDF_Page& page = *rig.Doc->Page();
         ASSERT_TRUE(page.Rotate(c.angle)) << rig.All_Messages();
         EXPECT_EQ(rig.Doc->PageCount(), 1);
-        EXPECT_EQ(page.Get_Size(), c.size);
+        EXPECT_EQ(page.Media_Size(), c.size);
+        // Seen: the crop box, turned.
+        EXPECT_EQ(page.Get_Size(), c.angle == 180 ? (TfPt{140, 70}) : (TfPt{70, 140}));
         EXPECT_EQ(page.Get_Box(pbMediaBox), c.media);
         EXPECT_EQ(page.Get_Box(pbCropBox), c.crop);
         EXPECT_FALSE(page.Get_Box(pbBleedBox).Present);
     }
 }
 
-TEST(PDF_Page, Flipped_Page_Keeps_Its_Boxes)
+// The boxes are mirrored with the content, so a trim box off the centre
+// still frames what it framed.
+TEST(PDF_Page, Flipped_Page_Mirrors_Its_Boxes)
 {
+    const TPage_Box trims[] = {{true, 50, 90, 140, 70}, {true, 10, 80, 140, 70}, {true, 50, 80, 140, 70}};
     for (int mode = 1; mode <= 3; ++mode) {
         SCOPED_TRACE(mode);
         TPDF_Fixture pdf = Shape_Page(200, 100);
@@ -149,7 +154,7 @@ TEST(PDF_Page, Flipped_Page_Keeps_Its_Boxes)
         ASSERT_TRUE(page.Flip(mode));
         EXPECT_EQ(page.Get_Size(), (TfPt{200, 100}));
         EXPECT_EQ(page.Get_Box(pbMediaBox), (TPage_Box{true, 0, 100, 200, 100}));
-        EXPECT_EQ(page.Get_Box(pbTrimBox), (TPage_Box{true, 10, 90, 140, 70}));
+        EXPECT_EQ(page.Get_Box(pbTrimBox), trims[mode - 1]);
         EXPECT_FALSE(page.Get_Box(pbCropBox).Present);
     }
 }
@@ -272,25 +277,29 @@ TEST(PDF_Page, Render_At_The_Width_Asked)
                              .Layer(mark).Fill_Rgb(1, 0, 0).Rect(0, 0, 100, 100).Fill().End()
                              .Fill_Rgb(0, 0, 1).Rect(100, 0, 100, 100).Fill()
                              .Str());
+    // The crop box (the right half) is the page a viewer shows; the media
+    // box can be asked for instead, and the crop box is put back after.
     struct {
         int width;
+        std::uint8_t box;
         int bitmap_w, bitmap_h;
         float scale;
-    } cases[] = {{0, 200, 100, 1}, {103, 103, 52, 0.515f}, {-5, 200, 100, 1}, {400, 400, 200, 2}};
+    } cases[] = {{0, pbCropBox, 100, 100, 1},   {103, pbCropBox, 103, 103, 1.03f}, {-5, pbCropBox, 100, 100, 1},
+                 {400, pbCropBox, 400, 400, 4}, {0, pbMediaBox, 200, 100, 1},       {400, pbMediaBox, 400, 200, 2}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(std::to_string(c.width) + " box " + std::to_string(c.box));
         TComp_Rig rig;
         ASSERT_TRUE(rig.Load(pdf));
         TPDF_Page& page = *rig.Doc->Page();
+        page.Render_Box = c.box;
         TPage_Box crop = page.Get_Box(pbCropBox);
         TBitmap32 bmp;
         ASSERT_TRUE(page.Render(bmp, c.width));
         EXPECT_EQ(bmp.Width, c.bitmap_w);
         EXPECT_EQ(bmp.Height, c.bitmap_h);
-        EXPECT_FLOAT_EQ(page.Scale.X, c.scale);
-        EXPECT_FLOAT_EQ(page.Scale.Y, c.scale);
-        // The whole media box is drawn, and the crop box is put back.
-        EXPECT_EQ(bmp.Scan_Line(bmp.Height / 2)[bmp.Width / 4], 0xFFFF0000u);
+        const bool media = c.box == pbMediaBox;
+        EXPECT_FLOAT_EQ(page.Scale.X, media ? c.bitmap_w / 200.f : c.scale);
+        EXPECT_EQ(bmp.Scan_Line(bmp.Height / 2)[bmp.Width / 4], media ? 0xFFFF0000u : 0xFF0000FFu);
         EXPECT_EQ(bmp.Scan_Line(bmp.Height / 2)[bmp.Width * 3 / 4], 0xFF0000FFu);
         EXPECT_EQ(page.Get_Box(pbCropBox), crop);
     }
