@@ -226,7 +226,7 @@ std::vector<unsigned char> TPDF_Fixture::Bytes(const TFix_Damage& damage) const
     for (size_t i = 0; i < Pages_.size(); i++) {
         const TFix_Page& p = Pages_[i];
         int po = page_obj[i];
-        std::string d = "<< /Type /Page /Parent 2 0 R /MediaBox " + Box_Text({0, 0, p.Width, p.Height});
+        std::string d = "<< /Type /Page /Parent 2 0 R /MediaBox " + Box_Text(p.Media_Box.value_or(TFix_Box{0, 0, p.Width, p.Height}));
         const std::pair<const char*, const std::optional<TFix_Box>*> boxes[] = {
             {"CropBox", &p.Crop_Box}, {"BleedBox", &p.Bleed_Box}, {"TrimBox", &p.Trim_Box}, {"ArtBox", &p.Art_Box}};
         for (auto& [key, box] : boxes)

@@ -55,6 +55,7 @@ struct TFix_Box {
 struct TFix_Page {
     float Width = 595, Height = 842;  // MediaBox [0 0 Width Height]
     int Rotate = 0;                   // /Rotate, written when not 0
+    std::optional<TFix_Box> Media_Box;  // instead of [0 0 Width Height]
     std::optional<TFix_Box> Crop_Box, Bleed_Box, Trim_Box, Art_Box;
     // Content stream parts in order; more than one makes /Contents an array,
     // none leaves /Contents out.
