@@ -53,11 +53,11 @@ void Fill_Preview(TPDF_Doc& doc, TPreview_List& preview, const std::string& file
 // loaded first makes every read start from the page as it is in the file.
 void Restore_Loaded_Doc(TPDF_PathCore& core)
 {
-    if (!core.Doc_Turned || core.Doc_Bytes.empty())
+    if (!core.Doc_Turned || !core.Doc_Bytes || core.Doc_Bytes->empty())
         return;
     TPDF_Doc& doc = *core.Doc();
     const std::string name = doc.FileName;
-    if (doc.Load_From_Stream(core.Doc_Bytes))
+    if (doc.Load_From_Shared(core.Doc_Bytes))
         doc.FileName = name;
     core.Doc_Turned = false;
 }
@@ -122,7 +122,7 @@ bool Load_Doc(TPDF_PathCore& core, const std::string& file, TPreview_List* previ
     total.Lap_Start();
     doc_lap.Lap_Start();
     TPDF_Doc& doc = *core.Doc();
-    std::vector<unsigned char> bytes;
+    std::shared_ptr<const std::vector<unsigned char>> bytes;
     if (!doc.Load_From_File(file, &bytes)) {
         core.Load_Error = doc.Load_Error();
         return false;

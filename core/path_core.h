@@ -49,7 +49,9 @@ public:
     // The document's bytes as loaded, and whether a page read since has
     // been turned or mirrored: reading a page again starts from the page as
     // loaded instead of turning the turned page once more (page loading).
-    std::vector<unsigned char> Doc_Bytes;
+    // Shared with the PDF library, which reads the document from them: the
+    // file is held in memory once.
+    std::shared_ptr<const std::vector<unsigned char>> Doc_Bytes;
     bool Doc_Turned = false;
     // Why the last Load_Doc loaded nothing (Kind None when it loaded).
     TError Load_Error;

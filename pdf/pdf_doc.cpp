@@ -50,7 +50,7 @@ bool TPDF_Doc::Set_Info(int key, const std::string& text)
     return Comp_->Set_Info(key, text);
 }
 
-bool TPDF_Doc::Load_From_File(const std::string& path, std::vector<unsigned char>* bytes)
+bool TPDF_Doc::Load_From_File(const std::string& path, std::shared_ptr<const std::vector<unsigned char>>* bytes)
 {
     if (!Selected())
         return false;
@@ -80,7 +80,8 @@ bool TPDF_Doc::Load_From_File(const std::string& path, std::vector<unsigned char
     }
     if (in.bad() || data.size() != size)
         return fail(TError_Kind::Unreadable, "cannot read \"" + path + "\"");
-    if (!Load_From_Stream(data)) {
+    auto shared = std::make_shared<const std::vector<unsigned char>>(std::move(data));
+    if (!Load_From_Shared(shared)) {
         // The library's reason is the one to show; this line names the file.
         TError why = Load_Error_;
         Debug("Error : \"" + path + "\" was not loaded");
@@ -89,15 +90,20 @@ bool TPDF_Doc::Load_From_File(const std::string& path, std::vector<unsigned char
     }
     FileName = path;
     if (bytes)
-        *bytes = std::move(data);
+        *bytes = std::move(shared);
     return true;
 }
 
 bool TPDF_Doc::Load_From_Stream(const std::vector<unsigned char>& data)
 {
-    if (!Selected())
+    return Load_From_Shared(std::make_shared<const std::vector<unsigned char>>(data));
+}
+
+bool TPDF_Doc::Load_From_Shared(std::shared_ptr<const std::vector<unsigned char>> data)
+{
+    if (!Selected() || !data)
         return false;
-    if (Lib()->Load_From_Stream(data, "") != 1) {
+    if (Lib()->Load_From_Shared(std::move(data), "") != 1) {
         Load_Error_ = Lib()->Load_Error();
         if (!Load_Error_)
             Load_Error_ = {TError_Kind::Damaged, "the document could not be read", {}};

@@ -63,8 +63,10 @@ public:
     // Doc_Max_File_Bytes or is no PDF; the document loaded before stays.
     // With bytes given, the file's bytes are handed over there after a
     // successful load, so a caller that keeps them reads the file once.
-    bool Load_From_File(const std::string& path, std::vector<unsigned char>* bytes = nullptr);
+    bool Load_From_File(const std::string& path, std::shared_ptr<const std::vector<unsigned char>>* bytes = nullptr);
     bool Load_From_Stream(const std::vector<unsigned char>& data);
+    // Reads the document from data itself, which it then shares.
+    bool Load_From_Shared(std::shared_ptr<const std::vector<unsigned char>> data);
     // Why the last load failed; Kind None after a successful one.
     const TError& Load_Error() const { return Load_Error_; }
     bool Save_To_Stream(std::vector<unsigned char>& data);

@@ -139,7 +139,7 @@ void TPDF_Layers::Name_Streams()
     int count = lib->Content_Stream_Count();
     for (int k = 1; k <= count; ++k) {
         lib->Select_Content_Stream(k);
-        std::string head = lib->Get_Content_Stream().substr(0, 200);
+        std::string head = lib->Get_Content_Stream_Head(200);
         auto at = head.find(Stream_Marker);
         if (at == std::string::npos || at == 0)
             continue;

@@ -56,6 +56,9 @@ public:
     int Remove_Document(int id);
     // 1 on success: the loaded document is new and selected.
     int Load_From_Stream(const std::vector<unsigned char>& data, const std::string& password);
+    // The same, reading from data itself (kept with the document) instead of
+    // a copy.
+    int Load_From_Shared(std::shared_ptr<const std::vector<unsigned char>> data, const std::string& password);
     int Save_To_Stream(std::vector<unsigned char>& data);
     std::string Get_Information(int key);
     int Set_Information(int key, const std::string& text);
@@ -102,6 +105,8 @@ public:
     int Content_Stream_Count();
     int Select_Content_Stream(int i);
     std::string Get_Content_Stream();
+    // At most the first max_bytes of the selected content stream, decoded.
+    std::string Get_Content_Stream_Head(std::size_t max_bytes);
 
     // Optional content. Group IDs are the groups' object numbers.
     int Optional_Content_Config_Count();

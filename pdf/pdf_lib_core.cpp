@@ -187,7 +187,14 @@ void TPDF_Lib::Fail_Load(TError_Kind kind, const std::string& message)
 
 int TPDF_Lib::Load_From_Stream(const std::vector<unsigned char>& data, const std::string& password)
 {
+    return Load_From_Shared(std::make_shared<const std::vector<unsigned char>>(data), password);
+}
+
+int TPDF_Lib::Load_From_Shared(std::shared_ptr<const std::vector<unsigned char>> bytes, const std::string& password)
+{
     Load_Error_ = {};
+    static const std::vector<unsigned char> none;
+    const std::vector<unsigned char>& data = bytes ? *bytes : none;
     if (!Ctx_)
         return 0;
     if (data.empty()) {
@@ -210,7 +217,7 @@ int TPDF_Lib::Load_From_Stream(const std::vector<unsigned char>& data, const std
     fz_var(locked);
     fz_try(Ctx_)
     {
-        buf = fz_new_buffer_from_copied_data(Ctx_, data.data(), data.size());
+        buf = fz_new_buffer_from_shared_data(Ctx_, data.data(), data.size());
         stm = fz_open_buffer(Ctx_, buf);
         doc = pdf_open_document_with_stream(Ctx_, stm);
         if (pdf_needs_password(Ctx_, doc) && !pdf_authenticate_password(Ctx_, doc, pw))
@@ -253,6 +260,7 @@ int TPDF_Lib::Load_From_Stream(const std::vector<unsigned char>& data, const std
     auto d = std::make_unique<TLib_Doc>();
     d->ID = Next_ID_++;
     d->Doc = doc;
+    d->Bytes = std::move(bytes);
     d->Page = 1;
     Selected_ = d->ID;
     Docs_.push_back(std::move(d));

@@ -6,12 +6,15 @@
 #include "pdf/pdf_lib.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct TPDF_Lib::TLib_Doc {
     int ID = 0;
     pdf_document* Doc = nullptr;
+    // The bytes MuPDF reads the document from; they outlive Doc.
+    std::shared_ptr<const std::vector<unsigned char>> Bytes;
     int Page = 0;    // selected page from 1; 0 when the document has none
     int Stream = 1;  // selected content stream of the selected page
 

@@ -79,6 +79,37 @@ int TPDF_Lib::Select_Content_Stream(int i)
     return 1;
 }
 
+std::string TPDF_Lib::Get_Content_Stream_Head(std::size_t max_bytes)
+{
+    TLib_Doc* d = Sel();
+    pdf_obj* page = Sel_Page_Obj();
+    if (!d || !page || max_bytes == 0)
+        return {};
+    std::string text(max_bytes, '\0');
+    fz_stream* stm = nullptr;
+    std::size_t got = 0;
+    fz_var(stm);
+    fz_var(got);
+    // Only the first bytes are decoded: a stream that inflates to hundreds
+    // of megabytes costs no more than its head.
+    fz_try(Ctx_)
+    {
+        pdf_obj* part = Content_Part(Ctx_, page, d->Stream);
+        if (pdf_is_stream(Ctx_, part)) {
+            stm = pdf_open_stream(Ctx_, part);
+            got = fz_read(Ctx_, stm, reinterpret_cast<unsigned char*>(text.data()), max_bytes);
+        }
+    }
+    fz_always(Ctx_) fz_drop_stream(Ctx_, stm);
+    fz_catch(Ctx_)
+    {
+        Fail(Lib_Error("cannot read the content stream", Ctx_));
+        return {};
+    }
+    text.resize(got);
+    return text;
+}
+
 std::string TPDF_Lib::Get_Content_Stream()
 {
     TLib_Doc* d = Sel();

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Read_Layers(doc, n);
 
     Set_Turning(core, size);
-    core.Doc_Bytes = bytes;
+    core.Doc_Bytes = std::make_shared<const std::vector<unsigned char>>(bytes);
     core.Doc_Turned = false;
     Load_Page(core, 1, true);
     core.Objs_Clear_All();
