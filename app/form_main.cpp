@@ -195,12 +195,10 @@ void TForm_Main::Wire_Core()
     core.OnDebug = [this](TMsg_Code code, const std::string& text) { PathCoreDebug(code, text); };
     core.OnPageLayer = [this](TPDF_Page* page) { PathCorePageLayer(page); };
     core.OnPage = [this](TPDF_Page* page) { PathCorePage(page); };
-    // The PDF component names why a file could not be loaded; keep the
-    // reason for the message the user sees.
-    core.Comp()->OnDebug = [this](TPDF_Doc*, const std::string& text) {
-        if (text.rfind("Error", 0) == 0)
-            Pdf_Error_ = text;
-    };
+    // The PDF component's warnings (a repaired file, a broken stream, a
+    // missing font) reach the pane and the box shown after the load; why a
+    // file could not be loaded comes from the core's Load_Error.
+    core.Comp()->OnDebug = [this](TPDF_Doc*, const std::string& text) { Note_Warning(text); };
     core.Comp()->OnWarning = [this](const std::string& text, const std::string& caption) {
         Show_Error(QString::fromStdString(caption), QString::fromStdString(text));
     };

@@ -64,6 +64,8 @@ public:
     void Apply_Language(bool english);
     static void Set_Caption(QWidget* control, const QString& text);
     void Log(const std::string& text);
+    // A line in the warning colour.
+    void Log_Warning(const std::string& text);
     void Log_Clear();
     bool Pick_Color(TColor& colour);
     void Store_Colors();
@@ -74,7 +76,9 @@ public:
     static QString Web_Site();
 
     // File handling.
-    void Open_Doc(const std::string& name);
+    // Loads name; false (the previous document kept) when it cannot be.
+    bool Open_Doc(const std::string& name);
+    void Show_Load_Warnings(const std::string& name);
     bool Open_Plot(const std::string& name);
     bool Reprocess(bool reset);
     // Dropped files in drop order.
@@ -136,13 +140,15 @@ private:
     void Show_Error(const QString& title, const QString& text);
 
     // Files (form_main_files.cpp).
-    void Load_Failed(const std::string& name);
 
     std::unique_ptr<TPDF_PathCore> PathCore_;
     std::string Doc_File_, Plt_File_;
     bool First_Show_ = true;
     QColor Color_Dlg_Last_;  // the colour dialog opens on its last choice
-    std::string Pdf_Error_;  // the PDF component's last error during a load
+    // Warnings met during the load in hand (MuPDF's, and what of the page
+    // could not be read), each once; shown in one box when the load ends.
+    std::vector<std::string> Load_Warnings_;
+    void Note_Warning(const std::string& text);
 
     // Controls under their form names.
     QWidget* Pnl_Top = nullptr;

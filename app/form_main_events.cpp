@@ -14,6 +14,8 @@
 #include "views/qpainter_canvas.h"
 #include "views/tree_view.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -36,7 +38,19 @@ std::string Dump_Line_Utf8(std::string line)
 
 void TForm_Main::PathCoreDebug(TMsg_Code code, const std::string& text)
 {
-    Log(code == mcDbg ? " " + text : text);
+    if (Is_Warning_Line(text))
+        Note_Warning(text);
+    else
+        Log(code == mcDbg ? " " + text : text);
+}
+
+void TForm_Main::Note_Warning(const std::string& text)
+{
+    if (!Is_Warning_Line(text) ||
+        std::find(Load_Warnings_.begin(), Load_Warnings_.end(), text) != Load_Warnings_.end())
+        return;
+    Load_Warnings_.push_back(text);
+    Log_Warning(text);
 }
 
 void TForm_Main::PathCorePageLayer(TPDF_Page* page)
@@ -99,6 +113,8 @@ void TForm_Main::PreviewSelect(TPageObj& page)
         TBusy_Cursor busy;
         Load_Page(*PathCore_, page.Page_No, true);
     }
+    // Pages of one document may differ in size and orientation.
+    PathView_->Set_Page_Size(PathCore_->Page_Size);
     PathView_->Redraw(0);
 }
 

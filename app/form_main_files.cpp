@@ -32,30 +32,41 @@ bool File_Exists(const std::string& name)
 
 }  // namespace
 
-void TForm_Main::Open_Doc(const std::string& name)
+bool TForm_Main::Open_Doc(const std::string& name)
 {
     if (!File_Exists(name))
-        return;
+        return false;
     CB_Layer_RegMark->setChecked(true);
     CB_Layer_HalfCut->setChecked(true);
     CB_Layer_FullCut->setChecked(true);
-    Pdf_Error_.clear();
+    Load_Warnings_.clear();
     {
         TBusy_Cursor busy;
         Load_Doc(*PathCore_, name, Preview_, true);
     }
-    if (!Pdf_Error_.empty())
-        Load_Failed(name);
+    // A page without cut objects is no failure (the pane and the mark field
+    // tell about it); a file the PDF library could not load is, and then
+    // the document, its name and its objects stay the previous ones.
+    const TError& error = PathCore_->Load_Error;
+    if (error) {
+        Show_Error("Cannot open document", QString::fromStdString(name) + "\n\n" + QString::fromStdString(error.Message));
+        return false;
+    }
+    Doc_File_ = name;
+    Show_Load_Warnings(name);
     PathView_->Set_Page_Size(PathCore_->Page_Size);
     PathView_->Redraw(0);
+    return true;
 }
 
-void TForm_Main::Load_Failed(const std::string& name)
+void TForm_Main::Show_Load_Warnings(const std::string& name)
 {
-    // A page without cut objects is no failure (the pane and the mark field
-    // tell about it); only a file the PDF library could not load is.
-    Show_Error("Cannot open document",
-               QString::fromStdString(name) + "\n\n" + QString::fromStdString(Pdf_Error_));
+    if (Load_Warnings_.empty())
+        return;
+    QString text = QString::fromStdString(name) + "\n";
+    for (const std::string& w : Load_Warnings_)
+        text += "\n" + QString::fromStdString(std::string(Warning_Text(w)));
+    Show_Error("Document read with warnings", text);
 }
 
 void TForm_Main::Menu_File_OpenClick()
@@ -63,23 +74,25 @@ void TForm_Main::Menu_File_OpenClick()
     const std::string name = OnOpenDialog ? OnOpenDialog().toStdString() : std::string();
     if (name.empty() || !Is_Doc_Kind(File_Kind(name)))
         return;
-    Doc_File_ = name;
+    // The name becomes the document's only once it is loaded: a save never
+    // writes the previous job under the new name.
     if (Apply_Settings())
-        Open_Doc(Doc_File_);
+        Open_Doc(name);
 }
 
 void TForm_Main::Drop_Files(const std::vector<std::string>& names)
 {
+    const std::string previous = Doc_File_;
     Log_Clear();
     Doc_File_.clear();
     Plt_File_.clear();
-    std::string taken;
+    std::string doc, taken;
     for (const auto& name : names) {
         const TOut_Format kind = File_Kind(name);
         if (Is_Plot_Kind(kind))
             Plt_File_ = name;
         else if (Is_Doc_Kind(kind))
-            Doc_File_ = name;
+            doc = name;
         else
             continue;
         taken = name;
@@ -89,11 +102,13 @@ void TForm_Main::Drop_Files(const std::vector<std::string>& names)
         return;
     Log("FileName : " + File_Base_Name(taken));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (!Apply_Settings())
+    // A document that cannot be opened (nor the settings read) leaves the
+    // previous one in place with its name, so a save writes that job.
+    if (!doc.empty() && !(Apply_Settings() && Open_Doc(doc))) {
+        Doc_File_ = previous;
         return;
-    if (!Doc_File_.empty())
-        Open_Doc(Doc_File_);
-    else
+    }
+    if (doc.empty() && Apply_Settings())
         Open_Plot(Plt_File_);
 }
 

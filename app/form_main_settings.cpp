@@ -21,6 +21,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 
 std::string TForm_Main::Decimal_Sep() { return QLocale().decimalPoint().toStdString(); }
 
@@ -112,9 +116,32 @@ void TForm_Main::Language_Click(bool english)
     Apply_Language(english);
 }
 
+namespace {
+
+// A line at the end of the pane in its own character format, so that a
+// warning's colour never runs on into the lines after it.
+void Append_Line(QPlainTextEdit& pane, const std::string& text, const QTextCharFormat& format)
+{
+    QTextCursor cursor(pane.document());
+    cursor.movePosition(QTextCursor::End);
+    if (!pane.document()->isEmpty())
+        cursor.insertBlock(QTextBlockFormat(), format);
+    cursor.insertText(QString::fromUtf8(text.data(), qsizetype(text.size())), format);
+    pane.ensureCursorVisible();
+}
+
+}  // namespace
+
 void TForm_Main::Log(const std::string& text)
 {
-    Memo_Debug->appendPlainText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    Append_Line(*Memo_Debug, text, QTextCharFormat());
+}
+
+void TForm_Main::Log_Warning(const std::string& text)
+{
+    QTextCharFormat warn;
+    warn.setForeground(Warning_Text_Color);
+    Append_Line(*Memo_Debug, text, warn);
 }
 
 void TForm_Main::Log_Clear() { Memo_Debug->clear(); }

@@ -11,6 +11,9 @@ class QWidget;
 
 // TColor keeps red in the low byte.
 QColor Qt_Color(TColor c);
+
+// Warning lines in the debug pane: dark orange, readable on its cream.
+inline const QColor Warning_Text_Color{0xB0, 0x30, 0x00};
 TColor To_TColor(const QColor& c);
 
 // Gives widget a solid background (and, when text is valid, a text colour)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 enum class TError_Kind : std::uint8_t {
     None,
@@ -26,3 +27,23 @@ struct TError {
 
     explicit operator bool() const { return Kind != TError_Kind::None; }
 };
+
+// Warning lines among the messages: MuPDF's own ("MuPDF warning: ...") and
+// ours ("Warning : ..."). Warning_Text gives the text after the head.
+inline constexpr std::string_view Warning_Heads[] = {"MuPDF warning: ", "Warning : "};
+
+inline bool Is_Warning_Line(std::string_view line)
+{
+    for (std::string_view head : Warning_Heads)
+        if (line.substr(0, head.size()) == head)
+            return true;
+    return false;
+}
+
+inline std::string_view Warning_Text(std::string_view line)
+{
+    for (std::string_view head : Warning_Heads)
+        if (line.substr(0, head.size()) == head)
+            return line.substr(head.size());
+    return line;
+}

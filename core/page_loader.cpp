@@ -104,9 +104,6 @@ bool Load_Doc(TPDF_PathCore& core, const std::string& file, TPreview_List* previ
               int first_page)
 {
     core.Load_Error = {};
-    if (preview)
-        preview->Clear_All();
-    core.Plts_Clear();
     // Folders and devices count as missing: only a file can be a document.
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
@@ -128,6 +125,9 @@ bool Load_Doc(TPDF_PathCore& core, const std::string& file, TPreview_List* previ
         return false;
     }
     const float doc_ms = doc_lap.Lap_Ms();
+    if (preview)
+        preview->Clear_All();
+    core.Plts_Clear();
     core.Doc_Bytes = std::move(bytes);
     core.Doc_Turned = false;
 

@@ -39,16 +39,12 @@ public:
     // True when line was a warning (and is now printed, or was before).
     bool Take(const std::string& line)
     {
-        for (const char* head : {"MuPDF warning: ", "Warning : "}) {
-            const std::size_t n = std::char_traits<char>::length(head);
-            if (line.compare(0, n, head) != 0)
-                continue;
-            const std::string text = line.substr(n);
-            if (Seen_.insert(text).second)
-                Err_ << "warning: " << text << std::endl;
-            return true;
-        }
-        return false;
+        if (!Is_Warning_Line(line))
+            return false;
+        const std::string text(Warning_Text(line));
+        if (Seen_.insert(text).second)
+            Err_ << "warning: " << text << std::endl;
+        return true;
     }
 
 private:

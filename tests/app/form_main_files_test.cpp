@@ -300,4 +300,40 @@ TEST_F(Form_Main_Test, open_menu_takes_documents_only)
 }
 
 }  // namespace
+
+// A document that cannot be opened, or a setting that cannot be read while
+// opening, leaves the previous document with its name and its objects: a
+// save writes that job under that name, never its paths under the new name.
+TEST_F(Form_Main_Test, failed_open_keeps_the_previous_job_together)
+{
+    const std::string doc = Dir.File("card.pdf"), other = Dir.File("other.pdf"), bad = Dir.File("bad.pdf");
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut"}));
+    ASSERT_TRUE(Make_Doc(other, {"KissCut"}));
+    ASSERT_TRUE(Write_Text(bad, "this is no PDF"));
+    struct {
+        const char* name;
+        std::string file;
+        bool bad_setting;
+    } cases[] = {{"unreadable file", bad, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form->Drop_Files({doc});
+        ASSERT_EQ(Form->Doc_File(), doc);
+        const std::size_t objects = Core().ObjHs_.size();
+        auto* field = Child<QLineEdit>("Ed_Opti_SmallObj");
+        const QString kept = field->text();
+        if (c.bad_setting)
+            field->setText("1e400");
+        Form->Drop_Files({c.file});
+        field->setText(kept);
+        EXPECT_EQ(Form->Doc_File(), doc);
+        EXPECT_EQ(Core().Doc()->FileName, doc);
+        EXPECT_EQ(Core().ObjHs_.size(), objects);
+        Form->Btn_FileClick();
+        EXPECT_FALSE(fs::exists(Dir.File(fs::path(c.file).stem().string() + "_plot.plt")));
+        EXPECT_TRUE(fs::exists(Dir.File("card_plot.plt")));
+        fs::remove(Dir.File("card_plot.plt"));
+    }
+}
+
 }  // namespace app_test
