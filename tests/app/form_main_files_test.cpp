@@ -314,7 +314,7 @@ TEST_F(Form_Main_Test, failed_open_keeps_the_previous_job_together)
         const char* name;
         std::string file;
         bool bad_setting;
-    } cases[] = {{"unreadable file", bad, false}};
+    } cases[] = {{"unreadable file", bad, false}, {"unreadable setting", other, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Form->Drop_Files({doc});
@@ -323,7 +323,7 @@ TEST_F(Form_Main_Test, failed_open_keeps_the_previous_job_together)
         auto* field = Child<QLineEdit>("Ed_Opti_SmallObj");
         const QString kept = field->text();
         if (c.bad_setting)
-            field->setText("1e400");
+            field->setText("1.2.3");
         Form->Drop_Files({c.file});
         field->setText(kept);
         EXPECT_EQ(Form->Doc_File(), doc);
