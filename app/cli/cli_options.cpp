@@ -307,5 +307,9 @@ std::string Cli_Usage()
            "Options also take the form --name=VALUE. Errors are reported on one line\n"
            "on standard error, with exit status 2 for a bad command line and 1 for a\n"
            "file that cannot be read or written (a file that cannot be written is\n"
-           "left as it was).\n";
+           "left as it was).\n"
+           "Exit status 4: the files were saved, but the cut layers of a format held\n"
+           "nothing to cut (no such layer on the page, or only fills on it); a warning\n"
+           "on standard error names the layers. Such a file holds only the format's\n"
+           "fixed lines; a dst file is then not written at all (\"- Plotter Not Saved\").\n";
 }

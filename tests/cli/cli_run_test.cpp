@@ -111,6 +111,9 @@ TEST_F(Cli_Run_Test, Help)
     EXPECT_EQ(Run({"--help"}), Cli_Ok);
     EXPECT_EQ(out.str(), Cli_Usage());
     EXPECT_TRUE(err.str().empty());
+    // Every exit status is documented.
+    EXPECT_NE(Cli_Usage().find("Exit status 4: the files were saved, but the cut layers of a format held\nnothing to cut"),
+              std::string::npos);
 }
 
 TEST_F(Cli_Run_Test, MissingFile)
