@@ -219,10 +219,12 @@ void TForm_Main::Btn_FileClick()
 
     std::string error;
     TStrings plan;
+    TSave_Result result;
     bool ok = false;
     {
         TBusy_Cursor busy;
-        ok = Save_Plot(*PathCore_, preset->Format, file, preset->Curve_Flag, param, preset->Unit, &error, &plan);
+        ok = Save_Plot(*PathCore_, preset->Format, file, preset->Curve_Flag, param, preset->Unit, &error, &plan,
+                       &result);
     }
     // The stitch writer's plan goes to the pane, as its diagnostics.
     for (const auto& line : plan)
@@ -231,5 +233,9 @@ void TForm_Main::Btn_FileClick()
         Show_Error("Cannot write file", QString::fromStdString(file) + "\n\n" + QString::fromStdString(error));
         return;
     }
-    Log("- Plotter Saved :" + file);
+    // Only a file that was written is reported saved.
+    Log(result.Written ? "- Plotter Saved :" + file : "- Plotter Not Saved :" + file + " (" + result.Note + ")");
+    if (result.Nothing_To_Cut)
+        Show_Error("Nothing to cut", QString::fromStdString(result.Note) + "\n\n" + QString::fromStdString(file) +
+                                         (result.Written ? " holds no cut paths." : " was not written."));
 }

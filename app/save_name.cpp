@@ -7,12 +7,15 @@
 namespace {
 
 // A layer name is the document author's text; a "/" in it would put the
-// stitch file into another folder.
+// stitch file into another folder, and a control character (a line break)
+// would carry on into the lines that report the file's name.
 std::string Name_Part(std::string s)
 {
-    for (char& c : s)
-        if (c == '/' || c == '\0')
+    for (char& c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '/' || b < 0x20 || b == 0x7F)
             c = '_';
+    }
     return s;
 }
 

@@ -20,14 +20,31 @@ struct TDir {
 
 TDir Dir_Of(const TPath_Op& op) { return {double(op.Pt[1].X) - op.Pt[0].X, double(op.Pt[1].Y) - op.Pt[0].Y}; }
 
-// Lines that cannot lie on each other: one vertical and the other not, or
-// slopes that disagree, or a that starts away from b. Signed slopes are
-// compared, so mirrored lines (slopes s and -s) do not pass for collinear.
+// Distance from p to the infinite line through b (to b's start when b has
+// no length).
+double Dist_To_Line(TfPt p, const TPath_Op& b)
+{
+    TDir d = Dir_Of(b);
+    double len = std::hypot(d.X, d.Y);
+    double px = double(p.X) - b.Pt[0].X, py = double(p.Y) - b.Pt[0].Y;
+    if (len == 0) return std::hypot(px, py);
+    return std::fabs(px * d.Y - py * d.X) / len;
+}
+
+// Lines that cannot lie on each other: one vertical and the other not,
+// slopes that disagree, or a lying beside b. Signed slopes are compared, so
+// mirrored lines (slopes s and -s) do not pass for collinear.
+//
+// Every pair, vertical ones too, gets a distance test: the point-on-segment
+// tests that follow only bound |SP| + |PE| - |SE|, which a point beside a
+// long line passes. Vertical lines are measured across, to b's line, so
+// that collinear ones overlapping from either end still go on; the others
+// from a's start to the nearest point of b.
 bool Apart(const TPath_Op& a, const TPath_Op& b, float t)
 {
     TDir da = Dir_Of(a), db = Dir_Of(b);
     if (da.Vertical() != db.Vertical()) return true;
-    if (da.Vertical()) return false;
+    if (da.Vertical()) return !(Dist_To_Line(a.Pt[0], b) <= t);
     if (!(std::fabs(da.Slope() - db.Slope()) <= kSlope_Tol)) return true;
     return !(Dist_To_Seg(a.Pt[0], b.Pt[0], b.Pt[1]) <= t);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "output/job_report.h"
 
+#include "core/one_line_text.h"
 #include "core/text_format.h"
 #include "core/units.h"
 #include "output/qr_text.h"
@@ -59,7 +60,9 @@ void Write_Report(TPDF_PathCore& core, TStrings& lines)
 
     lines.push_back("[Document]");
     lines.push_back("   Page WxH   :: " + Pair(Pt_To_Mm(page.X), "x", Pt_To_Mm(page.Y)));
-    lines.push_back("   QRCode     :: " + Read_Page_QR(core));
+    // The code's text is the customer's: kept to its one line, it cannot
+    // add commands to the job that follows.
+    lines.push_back("   QRCode     :: " + One_Line_Text(Read_Page_QR(core)));
     lines.push_back("");
     lines.push_back("[Mark]");
     lines.push_back("   // Outer Rectangle");

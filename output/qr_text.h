@@ -8,6 +8,7 @@ class TPDF_PathCore;
 
 // The QR text of the first page of the core's document file; "" when the
 // file is gone or the QR reader cannot be loaded (the reason goes to the
-// core's messages), " " when the page holds no readable code. Defined with
+// core's messages, as does a text cut to the reader's buffer), " " when the
+// page holds no readable code. Defined with
 // the converter's QR reading (qr/converter/read_page_qr.cpp).
 std::string Read_Page_QR(TPDF_PathCore& core);

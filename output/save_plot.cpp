@@ -54,6 +54,41 @@ bool Save_Stitch(TPDF_PathCore& core, const std::string& file_name, float stitch
     return ok;
 }
 
+// Whether saving format writes a file: every output format does but the
+// stitch file, which is written only for a half cut with objects.
+bool Writes_File(const TPDF_PathCore& core, TOut_Format format)
+{
+    switch (format) {
+    case ofPDF:
+    case ofGPGL:
+    case ofDMPL:
+    case ofPLT:
+    case ofPLT_Pen:
+    case ofPLT_Tarvex:
+    case ofTSF:
+    case ofMPF:
+        return true;
+    case ofDST:
+        return !core.ObjHs_.empty();
+    default:
+        return false;
+    }
+}
+
+// What saving format from the lists as they are will leave on disk.
+TSave_Result Save_Outcome(const TPDF_PathCore& core, TOut_Format format)
+{
+    TSave_Result r;
+    r.Written = Writes_File(core, format);
+    const bool output = r.Written || format == ofDST;
+    r.Nothing_To_Cut = output && Nothing_To_Cut(core, format);
+    if (r.Nothing_To_Cut)
+        r.Note = Nothing_To_Cut_Text(core, format);
+    else if (!output)
+        r.Note = "not an output format";
+    return r;
+}
+
 }  // namespace
 
 double Tarvex_Fidelity(float curve_param)
@@ -67,10 +102,11 @@ double Tarvex_Fidelity(float curve_param)
 }
 
 bool Save_Plot(TPDF_PathCore& core, TOut_Format format, const std::string& file_name, std::uint8_t curve_flag,
-               float curve_param, TPlot_Unit unit, std::string* error, TStrings* stitch_plan)
+               float curve_param, TPlot_Unit unit, std::string* error, TStrings* stitch_plan, TSave_Result* result)
 {
     std::string why;
     bool ok = true;
+    TSave_Result done = Save_Outcome(core, format);
     switch (format) {
     case ofPDF:
         ok = Save_PDF(core, file_name, &why);
@@ -105,7 +141,12 @@ bool Save_Plot(TPDF_PathCore& core, TOut_Format format, const std::string& file_
             *error = why;
         return false;
     }
-    core.Debug_Msg(mcMsg, "  Saved : " + file_name);
+    if (done.Written)
+        core.Debug_Msg(mcMsg, "  Saved : " + file_name);
+    else
+        core.Debug_Msg(mcMsg, "  Not Saved : " + file_name + " (" + done.Note + ")");
+    if (result)
+        *result = std::move(done);
     return true;
 }
 

@@ -6,17 +6,22 @@
 #include "core/path_core.h"
 #include "core/units.h"
 #include "output/out_format.h"
+#include "output/save_result.h"
 
 #include <string>
 
 // Writes the marks, half-cut and full-cut lists in the order of format to
 // file_name (created or replaced through a temporary file). Reports the
-// rendering time and "  Saved : " + file_name through the core's messages.
-// Returns false, with the reason in *error and as a message, when the file
-// cannot be written; the target is then left as it was. stitch_plan, when
-// given, receives the stitch plan text of format 9.
+// rendering time and "  Saved : " + file_name through the core's messages,
+// or, when no file was written (a stitch file of an empty half cut, a code
+// that is no output format), "  Not Saved : " + file_name + " (" + why +
+// ")". Returns false, with the reason in *error and as a message, when the
+// file cannot be written; the target is then left as it was. stitch_plan,
+// when given, receives the stitch plan text of format 9; result, when
+// given, what was written.
 bool Save_Plot(TPDF_PathCore& core, TOut_Format format, const std::string& file_name, std::uint8_t curve_flag,
-               float curve_param, TPlot_Unit unit, std::string* error = nullptr, TStrings* stitch_plan = nullptr);
+               float curve_param, TPlot_Unit unit, std::string* error = nullptr, TStrings* stitch_plan = nullptr,
+               TSave_Result* result = nullptr);
 
 // Fills lines with the text of a plotter-language file (formats 3 to 8) or
 // appends the MPF body (format 10, lines are not cleared).

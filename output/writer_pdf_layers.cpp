@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "output/writer_pdf_layers.h"
 
+#include "core/one_line_text.h"
 #include "core/text_format.h"
 #include "output/file_write.h"
 #include "pdf/pdf_comp.h"
@@ -195,8 +196,10 @@ int TLayer_PDF::Add_Layer(const std::string& name, const std::string& ops)
     const int n = static_cast<int>(Layers_.size()) + 1;
     // The marked-content section makes the layer switch show and hide the
     // stream; the marker follows it so that it is never the first text.
+    // The name is kept to the comment's one line: a line break in it would
+    // end the comment and run the rest of the name as drawing operators.
     std::string stream = "/OC /oc" + std::to_string(n) + " BDC\n";
-    stream += PDF_Stream_Marker + name + "\n";
+    stream += PDF_Stream_Marker + One_Line_Text(name) + "\n";
     stream += ops;
     stream += "EMC\n";
     Layers_.push_back({name, std::move(stream)});

@@ -42,7 +42,8 @@ private:
     std::vector<TLayer> Layers_;
 };
 
-// The marker that opens a layer's content stream, before the layer name.
+// The marker that opens a layer's content stream, before the layer name
+// (written on the marker's one line, control characters as blanks).
 inline constexpr const char* PDF_Stream_Marker = "% Fendrel Stream Name:";
 
 // Draws objects as the layer layer_name of doc: moves, lines and curves in

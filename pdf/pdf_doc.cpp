@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "pdf/pdf_doc.h"
 
+#include "core/one_line_text.h"
 #include "pdf/pdf_fonts.h"
 #include "pdf/pdf_layers.h"
 #include "pdf/pdf_lib.h"
@@ -152,8 +153,9 @@ void TPDF_Doc::Dump_Info()
                                          "  Subject      : ", "  Keyword      : ", "  Creator      : ",
                                          "  Producer     : "};
     Debug("Document ------------------------------");
+    // The entries are the file's text: each kept to its line of the pane.
     for (int key = 0; key <= ikProducer; ++key)
-        Debug(labels[key] + Get_Info(key));
+        Debug(labels[key] + One_Line_Text(Get_Info(key)));
     Debug("  CreationData : " + Pdf_Date_Text(Get_Info(ikCreationDate)));
     Debug("  ModDate : " + Pdf_Date_Text(Get_Info(ikModDate)));
     Debug("");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "pdf/pdf_fonts.h"
 
+#include "core/one_line_text.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_layers.h"
 #include "pdf/pdf_lib.h"
@@ -67,7 +68,7 @@ void TPDF_Fonts::Dump()
     Doc_->Debug("Fonts ------------------------------");
     for (int i = 0; i < Count(); ++i) {
         const TPDF_Font& f = *List_[i];
-        Doc_->Debug("  " + std::to_string(i) + " ID:" + std::to_string(f.Font_ID) + " Name:" + Pad(f.Font_Name, 24) +
+        Doc_->Debug("  " + std::to_string(i) + " ID:" + std::to_string(f.Font_ID) + " Name:" + Pad(One_Line_Text(f.Font_Name), 24) +
                     " Type:" + Font_Type_Text(f.Font_Type) + " Embedded:" + (f.Embedded ? "O" : "X") +
                     " Subsetted:" + (f.Subsetted ? "O" : "X"));
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "pdf/pdf_layers.h"
 
+#include "core/one_line_text.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_lib.h"
 #include "pdf/pdf_page.h"
@@ -148,8 +149,10 @@ void TPDF_Layers::Name_Streams()
         auto lf = head.find('\n', start);
         if (lf != std::string::npos)
             name = head.substr(start, lf - start);
+        // The marker holds the name on one line (control characters as
+        // blanks), so the group's name is compared in that form.
         for (auto& layer : List_)
-            if (layer->Layer_Name == name) {
+            if (One_Line_Text(layer->Layer_Name) == name) {
                 layer->Stream.Stream_No = k;
                 layer->Stream.Stream_Name = name;
             }

@@ -315,5 +315,10 @@ std::string Cli_Usage()
            "     left as it was), or there is no such page\n"
            "  2  a bad command line\n"
            "  3  the page content could not be read in full: the report and the files\n"
-           "     hold only what could be read\n";
+           "     hold only what could be read\n"
+           "  4  the files were saved, but the cut layers of a format held nothing to\n"
+           "     cut (no such layer on the page, or only fills on it); a warning on\n"
+           "     standard error names the layers. Such a file holds only the format's\n"
+           "     fixed lines; a dst file is then not written at all (\"- Plotter Not\n"
+           "     Saved\")\n";
 }

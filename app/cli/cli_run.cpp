@@ -3,6 +3,7 @@
 
 #include "app/cli/cli_save.h"
 
+#include "core/one_line_text.h"
 #include "core/page_loader.h"
 #include "core/path_core.h"
 #include "core/reg_marks.h"
@@ -24,11 +25,12 @@ void Fail(std::ostream& err, const std::string& line) { err << "vantrel-cli: " <
 
 std::string Mm_Pair(TfPt p, const char* sep) { return Fmt("%.2f%s%.2f mm", Pt_To_Mm(p.X), sep, Pt_To_Mm(p.Y)); }
 
+// Layer names are the file's text: kept to their line of the result.
 std::string Join(const std::vector<std::string>& names)
 {
     std::string s;
     for (const auto& n : names)
-        s += (s.empty() ? "" : ", ") + n;
+        s += (s.empty() ? "" : ", ") + One_Line_Text(n);
     return s;
 }
 
@@ -80,7 +82,7 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
 void Print_Cut_List(std::ostream& out, const char* label, const std::string& layer, const TObj_List& list,
                     const TPDF_Layers& layers)
 {
-    out << label << " : " << layer;
+    out << label << " : " << One_Line_Text(layer);
     if (!layers.Exists(layer))
         out << " - no such layer on this page";
     else
@@ -162,11 +164,18 @@ int Run_Cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     Print_Result(out, core);
     // Saving comes before the overlay, so that one run can lay a file it
     // has just written over the page.
-    if (!Cli_Save(core, opts, out, error) ||
+    std::vector<std::string> empty;
+    if (!Cli_Save(core, opts, out, error, &empty) ||
         (opts.Overlay && !Cli_Overlay(core, *opts.Overlay, opts.Overlay_Preset, out, error))) {
         out.flush();
         Fail(err, error);
         return Cli_Failed;
     }
-    return core.Page_Faults.empty() ? Cli_Ok : Cli_Page_Incomplete;
+    out.flush();
+    for (const std::string& warning : empty)
+        Fail(err, "warning: " + warning);
+    // A page read in part outweighs an empty job: it may be empty for that.
+    if (!core.Page_Faults.empty())
+        return Cli_Page_Incomplete;
+    return empty.empty() ? Cli_Ok : Cli_Nothing_To_Cut;
 }

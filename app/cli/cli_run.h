@@ -11,8 +11,10 @@
 
 class TPDF_PathCore;
 
-// Exit codes.
-enum : int { Cli_Ok = 0, Cli_Failed = 1, Cli_Bad_Usage = 2, Cli_Page_Incomplete = 3 };
+// Exit codes. Cli_Page_Incomplete: the page content could not be read in
+// full. Cli_Nothing_To_Cut: every file asked for was saved, but the cut
+// layers of at least one of them held nothing to cut.
+enum : int { Cli_Ok = 0, Cli_Failed = 1, Cli_Bad_Usage = 2, Cli_Page_Incomplete = 3, Cli_Nothing_To_Cut = 4 };
 
 // The core's settings as the main window has them at start-up, with the
 // user's options on top.

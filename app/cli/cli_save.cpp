@@ -56,7 +56,8 @@ std::string Cli_Save_Name(const TCli_Options& opts, int entry, const std::string
     return name;
 }
 
-bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, std::string& error)
+bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, std::string& error,
+              std::vector<std::string>* empty)
 {
     if (opts.Out_Dir && !Make_Out_Dir(*opts.Out_Dir, error))
         return false;
@@ -68,8 +69,9 @@ bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, 
         const std::string file = Cli_Save_Name(opts, entry, core.Layer_HalfCut, taken);
         std::string why;
         TStrings plan;
+        TSave_Result result;
         const bool ok = Save_Plot(core, preset->Format, file, preset->Curve_Flag, Save_Param(opts, *preset),
-                                  preset->Unit, &why, &plan);
+                                  preset->Unit, &why, &plan, &result);
         // The stitch writer's plan is its diagnostics, shown as the window
         // shows it.
         for (const auto& line : plan)
@@ -80,7 +82,13 @@ bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, 
             error = why.empty() ? "cannot write \"" + file + "\"" : why;
             return false;
         }
-        out << "- Plotter Saved :" << file << std::endl;
+        if (result.Written)
+            out << "- Plotter Saved :" << file << std::endl;
+        else
+            out << "- Plotter Not Saved :" << file << " (" << result.Note << ")" << std::endl;
+        if (result.Nothing_To_Cut && empty)
+            empty->push_back(result.Note + (result.Written ? ": \"" + file + "\" holds no cut paths"
+                                                            : ": \"" + file + "\" not written"));
         taken.insert(file);
     }
     return true;

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <set>
 #include <string>
+#include <vector>
 
 class TPDF_PathCore;
 
@@ -20,6 +21,10 @@ std::string Cli_Save_Name(const TCli_Options& opts, int entry, const std::string
                           const std::set<std::string>& taken);
 
 // Saves every entry of opts.Formats in list order, the writers' messages
-// going to out. Stops at the first file that cannot be written and returns
-// false with a one-line reason; that file is left as it was.
-bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, std::string& error);
+// going to out, then one line per entry: "- Plotter Saved :" + file, or
+// "- Plotter Not Saved :" + file + " (" + why + ")" when no file was
+// written. Stops at the first file that cannot be written and returns false
+// with a one-line reason; that file is left as it was. Each entry whose cut
+// layers hold nothing to cut adds a one-line warning to *empty.
+bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, std::string& error,
+              std::vector<std::string>* empty = nullptr);

@@ -125,7 +125,7 @@ void Unload_Reader()
     Reader = {};
 }
 
-std::string Read_Bitmap_QR(const TBitmap32& bitmap)
+std::string Read_Bitmap_QR(const TBitmap32& bitmap, std::string* message)
 {
     if (!Reader.Handle)
         return "";
@@ -137,11 +137,14 @@ std::string Read_Bitmap_QR(const TBitmap32& bitmap)
             grey[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(row[x] >> 8);
     }
     char text[QR_Text_Size] = {};
-    std::int32_t length = 0;
-    Reader.Read(grey.data(), w, h, &length, text, QR_Text_Size);
+    std::int32_t length = 0, full_length = 0;
+    Reader.Read(grey.data(), w, h, &length, text, QR_Text_Size, &full_length);
     if (length < 0)
         length = 0;
     if (length > QR_Text_Size)
         length = QR_Text_Size;
+    // The buffer is smaller than the largest QR code: say so when it was cut.
+    if (full_length > length && message)
+        *message = "QR text cut to " + std::to_string(length) + " bytes";
     return Locale_To_Utf8(std::string(text, static_cast<std::size_t>(length)));
 }

@@ -25,8 +25,10 @@ void Unload_Reader();
 bool Reader_Loaded();
 
 // The QR text of the bitmap (its green channel as grey), converted to UTF-8;
-// " " when no code is found, "" when the reader is not loaded.
-std::string Read_Bitmap_QR(const TBitmap32& bitmap);
+// " " when no code is found, "" when the reader is not loaded. A text longer
+// than the QR_Text_Size buffer is cut to the characters that fit whole, and
+// *message (when given) then says "QR text cut to N bytes".
+std::string Read_Bitmap_QR(const TBitmap32& bitmap, std::string* message = nullptr);
 
 // Cuts bitmap down to its dark content (green below 128) plus a 5 pixel
 // border, right and bottom edges excluded. Without dark pixels it becomes

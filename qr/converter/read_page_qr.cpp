@@ -84,7 +84,7 @@ std::string Read_Page_QR(const std::string& file_name, std::string* message)
         Set(message, "QR reader not loaded: " + error);
         return "";
     }
-    return Read_Bitmap_QR(bitmap);
+    return Read_Bitmap_QR(bitmap, message);
 }
 
 std::string Read_Page_QR(TPDF_PathCore& core)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
+#include <vector>
 
 namespace {
 
@@ -68,4 +69,15 @@ std::size_t Utf8_To_Ansi(const std::string& utf8, char* out, std::size_t size)
     iconv(cd, nullptr, nullptr, &dst, &dst_left);
     iconv_close(cd);
     return static_cast<std::size_t>(dst - out);
+}
+
+std::size_t Ansi_Length(const std::string& utf8)
+{
+    // A buffer that is filled up may have stopped early: try a larger one.
+    for (std::size_t size = 4 * utf8.size() + 16;; size *= 2) {
+        std::vector<char> scratch(size);
+        const std::size_t n = Utf8_To_Ansi(utf8, scratch.data(), size);
+        if (n < size)
+            return n;
+    }
 }

@@ -10,3 +10,7 @@
 // becomes "?"; the text is cut before the first character that does not fit
 // whole. Returns the number of bytes written.
 std::size_t Utf8_To_Ansi(const std::string& utf8, char* out, std::size_t size);
+
+// The number of bytes Utf8_To_Ansi writes for the whole of utf8, given room
+// enough.
+std::size_t Ansi_Length(const std::string& utf8);

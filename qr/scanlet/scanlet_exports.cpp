@@ -5,6 +5,8 @@
 #include "scan_manager.h"
 #include "scanlet_api.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <type_traits>
 
@@ -29,13 +31,15 @@ SCANLET_EXPORT void Scanlet_Create(void)
 }
 
 SCANLET_EXPORT void Scanlet_Read(const std::uint8_t* grey, std::int32_t width, std::int32_t height,
-                                 std::int32_t* length, char* text, std::int32_t text_size)
+                                 std::int32_t* length, char* text, std::int32_t text_size,
+                                 std::int32_t* full_length)
 {
-    std::size_t written = 0;
+    std::size_t written = 0, full = 0;
     try {
         std::optional<std::string> found;
         if (Manager)
             found = Manager->Decode(grey, width, height);
+        full = found ? Ansi_Length(*found) : 1;
         if (text && text_size > 0) {
             if (found)
                 written = Utf8_To_Ansi(*found, text, static_cast<std::size_t>(text_size));
@@ -45,10 +49,12 @@ SCANLET_EXPORT void Scanlet_Read(const std::uint8_t* grey, std::int32_t width, s
             }
         }
     } catch (...) {
-        written = 0;
+        written = full = 0;
     }
     if (length)
         *length = static_cast<std::int32_t>(written);
+    if (full_length)
+        *full_length = static_cast<std::int32_t>(std::min<std::size_t>(full, INT32_MAX));
 }
 
 SCANLET_EXPORT void Scanlet_Free(void)

@@ -76,6 +76,8 @@ TEST(Save_File_Name, stitch_length_and_layer)
     EXPECT_EQ(Save_File_Name(6, "/j/card.pdf", "Cut", 12.25f), "/j/card_Cut_12.2mm.dst");  // halves to even
     // A layer name never leads the file out of the document's folder.
     EXPECT_EQ(Save_File_Name(6, "/j/card.pdf", "../x", 2.5f), "/j/card_.._x_2.5mm.dst");
+    // Nor onto another line of the messages that name it.
+    EXPECT_EQ(Save_File_Name(6, "/j/card.pdf", "a\nb\r\x7F", 2.5f), "/j/card_a_b___2.5mm.dst");
 }
 
 TEST(Save_Param_Default, by_preset)

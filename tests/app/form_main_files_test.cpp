@@ -230,6 +230,39 @@ TEST_F(Form_Main_Test, failed_save_is_shown_and_keeps_nothing_half_written)
     EXPECT_TRUE(fs::is_directory(Dir.File("card_plot.plt")));
 }
 
+// A page with marks only: the plot file is still written but the window
+// says there is nothing to cut; the stitch file is not written and the pane
+// says so instead of "Saved".
+TEST_F(Form_Main_Test, save_with_nothing_to_cut_is_told)
+{
+    const std::string doc = Dir.File("card.pdf");
+    ASSERT_TRUE(Make_Doc(doc, {"blackmark"}));
+    Form->Drop_Files({doc});
+    ASSERT_EQ(Form->Doc_File(), doc);
+    auto* format = Child<QComboBox>("CB_Doc_Format");
+
+    ASSERT_EQ(format->currentIndex(), 4);
+    Form->Btn_FileClick();
+    EXPECT_TRUE(fs::exists(Dir.File("card_plot.plt")));
+    EXPECT_TRUE(Memo_Text().endsWith(QString::fromStdString("- Plotter Saved :" + Dir.File("card_plot.plt"))));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Title, "Nothing to cut");
+    EXPECT_TRUE(Messages[0].Text.startsWith("nothing to cut on layer \"")) << Messages[0].Text.toStdString();
+    EXPECT_TRUE(Messages[0].Text.contains(" or \"FlexCut\""));
+
+    Messages.clear();
+    format->setCurrentIndex(6);
+    Form->CB_Doc_FormatChange();
+    Form->Btn_FileClick();
+    const QString memo = Memo_Text();
+    EXPECT_TRUE(memo.contains("- Plotter Not Saved :")) << memo.toStdString();
+    EXPECT_EQ(memo.count("- Plotter Saved :"), 1);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].Text.contains("was not written"));
+    for (const auto& e : fs::directory_iterator(Dir.Path()))
+        EXPECT_NE(e.path().extension(), ".dst") << e.path();
+}
+
 TEST_F(Form_Main_Test, document_that_cannot_be_loaded_is_shown)
 {
     const std::string bad = Dir.File("broken.pdf");

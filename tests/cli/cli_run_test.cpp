@@ -113,6 +113,10 @@ TEST_F(Cli_Run_Test, Help)
     EXPECT_EQ(Run({"--help"}), Cli_Ok);
     EXPECT_EQ(out.str(), Cli_Usage());
     EXPECT_TRUE(err.str().empty());
+    // Every exit status is documented.
+    for (const char* status : {"  0  ", "  1  ", "  2  ", "  3  the page content could not be read in full",
+                               "  4  the files were saved, but the cut layers of a format held nothing to"})
+        EXPECT_NE(Cli_Usage().find(std::string("\n") + status), std::string::npos) << status;
 }
 
 TEST_F(Cli_Run_Test, MissingFile)

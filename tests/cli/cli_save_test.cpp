@@ -92,6 +92,31 @@ TEST_F(Cli_Save_Test, AllFormatsIntoAFolder)
     EXPECT_EQ(Names_In(dir), (std::set<std::string>{"card.pdf", "out"}));
 }
 
+// Layers the page does not have: every file but the stitch file is still
+// written (fixed lines only), the stitch file is said not to be written,
+// each format gets a warning, and the run ends with its own status.
+TEST_F(Cli_Save_Test, NothingToCutIsWarnedWithItsOwnStatus)
+{
+    ASSERT_EQ(Run({"--format", "gpgl", "--format", "dst", "--half-cut", "Gone", "--full-cut", "Also\ngone"}),
+              Cli_Nothing_To_Cut)
+        << err.str();
+    const std::string dst = (dir / "card_Gone_2.5mm.dst").string(), gpgl = (dir / "card_plot.gpgl").string();
+    EXPECT_FALSE(fs::exists(dst));
+    EXPECT_TRUE(fs::exists(gpgl));
+    EXPECT_NE(out.str().find("- Plotter Saved :" + gpgl + "\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("- Plotter Not Saved :" + dst + " (nothing to cut on layer \"Gone\")\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("- Plotter Saved :" + dst), std::string::npos);
+    EXPECT_EQ(err.str(), "vantrel-cli: warning: nothing to cut on layer \"Gone\" or \"Also gone\": \"" + gpgl +
+                             "\" holds no cut paths\n"
+                             "vantrel-cli: warning: nothing to cut on layer \"Gone\": \"" + dst + "\" not written\n");
+
+    // A page with work on it ends as before.
+    ASSERT_EQ(Run({"--format", "gpgl"}), Cli_Ok);
+    EXPECT_EQ(err.str(), "");
+}
+
 TEST_F(Cli_Save_Test, WindowsNameNextToTheDocument)
 {
     ASSERT_EQ(Run({"--format", "dst", "--stitch", "3", "--format", "gpgl-2032"}), Cli_Ok) << err.str();

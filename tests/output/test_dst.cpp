@@ -180,6 +180,8 @@ TEST(DstFile, LabelIsTheFirstSixteenCharactersOfTheName)
     EXPECT_EQ(DST_Label("card.dst"), "card            ");
     EXPECT_EQ(DST_Label("C:\\jobs\\a.b.dst"), "a.b             ");
     EXPECT_EQ(DST_Label("/jobs/d\xC3\xA9.dst"), "d__             ");
+    // Bytes that end a header field or the header cannot come from the name.
+    EXPECT_EQ(DST_Label("/jobs/a\rb\x1A\n.dst"), "a_b__           ");
 }
 
 std::string Bytes3(const std::array<std::uint8_t, 3>& a)

@@ -8,9 +8,12 @@
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_layers.h"
 #include "pdf/pdf_page.h"
+#include "support/mupdf_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace out_test;
 using ::testing::ElementsAre;
@@ -157,6 +160,48 @@ TEST_F(PdfLayerFile, ThreeVisibleLayersReadBackByThePdfComponent)
                             "ctx.lineTo(20, 50.5);", "ctx.lineTo(20, 20);", "ctx.moveTo(80, 20);",
                             "ctx.bezierCurveTo(80, 40, 120, 40, 120, 20);", "ctx.moveTo(150, 20);",
                             "ctx.lineTo(170, 20);"));
+}
+
+// The drawing lines of the whole page (every layer on), read by MuPDF.
+std::vector<std::string> Page_Paths(const std::string& file)
+{
+    const std::string bytes = Read_All(file);
+    TMupdf_Fixture mu(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    EXPECT_TRUE(mu.Ok()) << mu.Error();
+    return mu.Ok() ? Path_Lines(mu.Script_Lines(0)) : std::vector<std::string>{};
+}
+
+// A layer name holding a line break would end the marker comment and run
+// the rest as drawing operators (here a diagonal across the page).
+TEST_F(PdfLayerFile, LayerNameCannotAddDrawingToThePage)
+{
+    const std::string plain = dir.File("plain.pdf"), hostile = dir.File("hostile.pdf");
+    ASSERT_TRUE(Save_Plot(core, ofPDF, plain, 0, 0, puPt));
+    const std::string name = "Kiss\nCut 0 0 m 595 842 l S %";
+    for (const char* cut : {"\n", "\r"}) {
+        std::string n = name;
+        n.replace(4, 1, cut);
+        core.Layer_HalfCut = n;
+        ASSERT_TRUE(Save_Plot(core, ofPDF, hostile, 0, 0, puPt));
+        const std::vector<std::string> paths = Page_Paths(hostile);
+        EXPECT_EQ(std::count(paths.begin(), paths.end(), "ctx.moveTo(0, 100);"), 0);
+        EXPECT_EQ(paths, Page_Paths(plain));
+
+        // The layer is still found by its name, with the stream it names.
+        TPDF_Comp comp;
+        auto doc = comp.New_Doc({595.2756f, 841.8898f});
+        ASSERT_TRUE(doc->Load_From_File(hostile));
+        TPDF_Layers* layers = doc->Page()->Layers();
+        ASSERT_TRUE(layers->Exists(n));
+        bool tied = false;
+        for (int i = 0; i < layers->Count(); ++i)
+            if (layers->Layer_At(i)->Layer_Name == n)
+                tied = layers->Layer_At(i)->Stream.Stream_Name == "Kiss Cut 0 0 m 595 842 l S %";
+        EXPECT_TRUE(tied);
+        std::vector<std::string> script;
+        ASSERT_TRUE(doc->Page()->Layer_Script(n, script, 72));
+        EXPECT_EQ(Path_Lines(script).size(), 9u);
+    }
 }
 
 TEST_F(PdfLayerFile, QpdfFindsNoFault)

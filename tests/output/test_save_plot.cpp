@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 using namespace out_test;
@@ -121,16 +122,84 @@ TEST_F(SavePlot, PlotterFormatReportsRenderingThenSaved)
     EXPECT_EQ(messages[2], "  Saved : " + f);
 }
 
-TEST_F(SavePlot, FormatsThatAreNotWrittenStillReportSaved)
+TEST_F(SavePlot, FormatsThatAreNotWrittenAreNotReportedSaved)
 {
     Fill();
     for (TOut_Format f : {ofNone, ofAI, static_cast<TOut_Format>(11)}) {
         messages.clear();
-        EXPECT_TRUE(Save_Plot(core, f, dir.File("x.out"), 0, 0, puMM));
-        EXPECT_THAT(messages, ElementsAre("  Saved : " + dir.File("x.out")));
+        TSave_Result result;
+        result.Written = true;
+        EXPECT_TRUE(Save_Plot(core, f, dir.File("x.out"), 0, 0, puMM, nullptr, nullptr, &result));
+        EXPECT_THAT(messages, ElementsAre("  Not Saved : " + dir.File("x.out") + " (not an output format)"));
+        EXPECT_FALSE(result.Written);
+        EXPECT_FALSE(result.Nothing_To_Cut);
     }
     EXPECT_TRUE(dir.Entries().empty());
 }
+
+struct TEmpty_Case {
+    TOut_Format Format;
+    const char* File;
+    bool Written;      // a file is written although there is nothing to cut
+    const char* Note;  // with the page's half cut "Kiss Cut" and full cut "FlexCut"
+};
+
+void PrintTo(const TEmpty_Case& c, std::ostream* os) { *os << c.File; }
+
+class NothingToCut : public ::testing::TestWithParam<TEmpty_Case> {};
+
+// Only marks (and fills, which never reach the cut lists): every format but
+// the stitch file is still written, and the result says there is nothing to
+// cut on the format's layers; the stitch file is not written and says so.
+TEST_P(NothingToCut, IsToldAndOnlyWrittenFilesAreSaved)
+{
+    const TEmpty_Case& c = GetParam();
+    TPDF_PathCore core;
+    Golden_Page(core);
+    core.Layer_HalfCut = "Kiss\nCut";
+    core.ObjHs_.clear();
+    core.ObjFs_.clear();
+    core.ObjFs_.push_back(Make_Obj({Op_Move({10, 10})}));  // a move cuts nothing
+    TStrings messages;
+    core.OnDebug = [&messages](TMsg_Code, const std::string& m) { messages.push_back(m); };
+    TTemp_Dir dir;
+    const std::string file = dir.File(c.File);
+    TSave_Result result;
+    ASSERT_TRUE(Save_Plot(core, c.Format, file, 0, 0.05f, pu1016, nullptr, nullptr, &result));
+    EXPECT_EQ(result.Written, c.Written);
+    EXPECT_EQ(std::filesystem::exists(file), c.Written);
+    EXPECT_TRUE(result.Nothing_To_Cut);
+    EXPECT_EQ(result.Note, c.Note);
+    EXPECT_EQ(messages.back(), c.Written ? "  Saved : " + file : "  Not Saved : " + file + " (" + c.Note + ")");
+
+    // With something to cut on either layer the result is a plain save.
+    core.ObjFs_.push_back(Make_Polygon({{20, 30}, {60, 30}, {60, 50}}));
+    core.ObjHs_.push_back(Make_Polygon({{20, 30}, {60, 30}, {60, 50}}));
+    ASSERT_TRUE(Save_Plot(core, c.Format, file, 0, 0.05f, pu1016, nullptr, nullptr, &result));
+    EXPECT_TRUE(result.Written);
+    EXPECT_FALSE(result.Nothing_To_Cut);
+    EXPECT_EQ(result.Note, "");
+    EXPECT_EQ(messages.back(), "  Saved : " + file);
+}
+
+const char* const Both_Layers = "nothing to cut on layer \"Kiss Cut\" or \"FlexCut\"";
+
+INSTANTIATE_TEST_SUITE_P(Formats, NothingToCut,
+                         ::testing::Values(TEmpty_Case{ofPDF, "a.pdf", true, Both_Layers},
+                                           TEmpty_Case{ofGPGL, "a.gpgl", true, Both_Layers},
+                                           TEmpty_Case{ofDMPL, "a.dmpl", true, Both_Layers},
+                                           TEmpty_Case{ofPLT, "a.plt", true, Both_Layers},
+                                           TEmpty_Case{ofPLT_Pen, "pen.plt", true, Both_Layers},
+                                           TEmpty_Case{ofPLT_Tarvex, "merged.plt", true, Both_Layers},
+                                           TEmpty_Case{ofTSF, "a.tsf", true, Both_Layers},
+                                           TEmpty_Case{ofMPF, "a.mpf", true, Both_Layers},
+                                           TEmpty_Case{ofDST, "a.dst", false,
+                                                       "nothing to cut on layer \"Kiss Cut\""}),
+                         [](const auto& info) {
+                             std::string n = info.param.File;
+                             std::replace(n.begin(), n.end(), '.', '_');
+                             return n;
+                         });
 
 TEST_F(SavePlot, ListOrdersOfTheFormats)
 {
@@ -206,7 +275,7 @@ TEST_F(SavePlot, StitchFileHoldsOnlyTheHalfCut)
     messages.clear();
     const std::string g = dir.File("b.dst");
     ASSERT_TRUE(Save_Plot(core, ofDST, g, 0, 2.5f, pu254));
-    EXPECT_THAT(messages.back(), "  Saved : " + g);
+    EXPECT_THAT(messages.back(), "  Not Saved : " + g + " (nothing to cut on layer \"KissCut\")");
     EXPECT_THAT(dir.Entries(), ElementsAre("a.dst"));
 }
 

@@ -70,6 +70,18 @@ TEST(PDF_Doc, Information_Survives_Save_And_Load)
     EXPECT_TRUE(other.Said("  CreationData : 2017-07-29 12:34:56"));
 }
 
+TEST(PDF_Doc, Information_Stays_On_Its_Line_Of_The_Messages)
+{
+    TComp_Rig rig;
+    ASSERT_TRUE(rig.Doc->Set_Info(ikTitle, "Card\r\n- Plotter Saved :x"));
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(rig.Doc->Save_To_Stream(bytes));
+    TComp_Rig other;
+    ASSERT_TRUE(other.Doc->Load_From_Stream(bytes)) << other.All_Messages();
+    EXPECT_EQ(other.Doc->Get_Info(ikTitle), "Card\r\n- Plotter Saved :x");
+    EXPECT_TRUE(other.Said("  Title        : Card  - Plotter Saved :x")) << other.All_Messages();
+}
+
 TEST(PDF_Doc, Set_Info_Refuses_Bad_Keys_And_Versions)
 {
     TComp_Rig rig;

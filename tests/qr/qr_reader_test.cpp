@@ -21,7 +21,7 @@ namespace {
 
 class QrReader : public TQr_Env {
 protected:
-    std::string Read(const std::string& text, int px = 4)
+    std::string Read(const std::string& text, int px = 4, std::string* message = nullptr)
     {
         auto modules = Qr_Modules(text);
         if (modules.empty())
@@ -31,7 +31,8 @@ protected:
             return "<" + error + ">";
         return Read_Bitmap_QR(Qr_Bitmap(modules, px, 8 * px, 6 * px,
                                         (static_cast<int>(modules.size()) + 14) * px,
-                                        (static_cast<int>(modules.size()) + 12) * px));
+                                        (static_cast<int>(modules.size()) + 12) * px),
+                              message);
     }
 };
 
@@ -107,12 +108,18 @@ TEST_F(QrReader, LongTextIsCutToTheBufferAtACharacterBoundary)
     if (!Have_Qrencode())
         GTEST_SKIP() << "qrencode is not installed";
     TCtype_Guard guard;
-    std::string ascii(1500, 'x');
-    EXPECT_EQ(Read(ascii, 2), std::string(QR_Text_Size, 'x'));
+    std::string ascii(1500, 'x'), message;
+    EXPECT_EQ(Read(ascii, 2, &message), std::string(QR_Text_Size, 'x'));
+    EXPECT_EQ(message, "QR text cut to 1025 bytes");
+    // A text that just fits is not said to be cut.
+    message.clear();
+    EXPECT_EQ(Read(std::string(QR_Text_Size, 'y'), 2, &message), std::string(QR_Text_Size, 'y'));
+    EXPECT_EQ(message, "");
     if (std::setlocale(LC_CTYPE, "C.UTF-8")) {
         // 1024 bytes, then a two-byte character that would end past the buffer.
         std::string text = std::string(1024, 'a') + "\xC3\xA9" + "tail";
-        EXPECT_EQ(Read(text, 2), std::string(1024, 'a'));
+        EXPECT_EQ(Read(text, 2, &message), std::string(1024, 'a'));
+        EXPECT_EQ(message, "QR text cut to 1024 bytes");
     }
 }
 
@@ -137,17 +144,19 @@ TEST_F(QrReader, LibraryNeverWritesPastTheGivenSize)
     for (const TCase& c : {TCase{5, "01234"}, TCase{0, ""}, TCase{16, "0123456789ABCDEF"}}) {
         char buf[32];
         std::memset(buf, '#', sizeof buf);
-        std::int32_t length = -1;
-        read(grey.data(), 200, 200, &length, buf, c.Size);
+        std::int32_t length = -1, full = -1;
+        read(grey.data(), 200, 200, &length, buf, c.Size, &full);
         EXPECT_EQ(std::string(buf, length), c.Text) << c.Size;
         EXPECT_EQ(buf[c.Size], '#') << c.Size;
+        EXPECT_EQ(full, 16) << c.Size;
     }
     // Bad images are "no code", never a crash.
     char buf[4];
-    std::int32_t length = -1;
-    read(nullptr, 10, 10, &length, buf, 4);
+    std::int32_t length = -1, full = -1;
+    read(nullptr, 10, 10, &length, buf, 4, &full);
     EXPECT_EQ(std::string(buf, length), " ");
-    read(grey.data(), -5, 200, &length, buf, 4);
+    EXPECT_EQ(full, 1);
+    read(grey.data(), -5, 200, &length, buf, 4, nullptr);
     EXPECT_EQ(std::string(buf, length), " ");
     dlclose(h);
 }

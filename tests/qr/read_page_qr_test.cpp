@@ -4,11 +4,17 @@
 // shared folder; and the job report carries the text.
 #include "core/path_core.h"
 #include "output/job_report.h"
+#include "output/out_fixture.h"
+#include "output/plot_read.h"
+#include "output/save_plot.h"
 #include "pdf/pdf_doc.h"
 #include "qr/converter/qr_page.h"
 #include "qr_test_env.h"
 #include "support/pdf_fixture.h"
 
+#include <gmock/gmock.h>
+
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -29,7 +35,8 @@ struct TPage_Case {
 
 void PrintTo(const TPage_Case& c, std::ostream* os) { *os << c.What; }
 
-std::string Make_Page(const std::string& folder, const std::vector<TQr_Layer>& layers)
+// Each code is drawn size points square, side by side from the left.
+std::string Make_Page(const std::string& folder, const std::vector<TQr_Layer>& layers, float size = 150)
 {
     TPDF_Fixture pdf;
     TFix_Content content;
@@ -39,12 +46,12 @@ std::string Make_Page(const std::string& folder, const std::vector<TQr_Layer>& l
         if (on_layer)
             content.Layer(pdf.Add_Layer(l.Name));
         if (*l.Code)
-            content.Raw(Qr_Inline_Image(Qr_Modules(l.Code), x, 500, 150));
+            content.Raw(Qr_Inline_Image(Qr_Modules(l.Code), x, 400, size));
         else
-            content.Fill_Gray(0).Rect(x, 500, 150, 150).Fill();
+            content.Fill_Gray(0).Rect(x, 400, size, size).Fill();
         if (on_layer)
             content.End();
-        x += 200;
+        x += size + 50;
     }
     pdf.Add_Page(842, 1191).Contents.push_back(content.Str());  // A3
     std::string path = folder + "page.pdf";
@@ -118,4 +125,46 @@ TEST_F(ReadPageQr, TheMpfReportCarriesTheCode)
     std::remove(page.c_str());
     Write_Report(core, lines);
     EXPECT_EQ(lines[2], "   QRCode     :: ");
+}
+
+// A code holding line breaks and GP-GL commands: the report keeps it on its
+// one line, so the job holds only its own objects.
+TEST_F(ReadPageQr, CommandsInTheCodeDoNotJoinTheMpfJob)
+{
+    if (!Have_Qrencode())
+        GTEST_SKIP() << "qrencode is not installed";
+    std::string page = Make_Page(Home_, {{"QRCode", "JOB-1\nM0.0000,0.0000\r\nD150.0000,250.0000"}});
+    TPDF_PathCore core;
+    ASSERT_TRUE(core.Doc()->Load_From_File(page));
+    core.ObjHs_.push_back(out_test::Make_Polygon({{20, 30}, {60, 30}, {60, 50}}));
+    core.ObjFs_.push_back(out_test::Make_Polygon({{100, 30}, {160, 30}, {160, 90}}));
+    const std::string mpf = Home_ + "job.mpf";
+    ASSERT_TRUE(Save_Plot(core, ofMPF, mpf, 0, 0, puMM));
+
+    // 16 report lines and a move and three lines per object.
+    const std::string text = out_test::Read_All(mpf);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 16 + 2 * 4);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 16 + 2 * 4);
+    EXPECT_NE(text.find("\r\n   QRCode     :: JOB-1 M0.0000,0.0000  D150.0000,250.0000\r\n"), std::string::npos)
+        << text;
+
+    ASSERT_TRUE(Read_Plot_File(core, mpf, puMM, 0xFF0000, 0));
+    EXPECT_EQ(core.Plts_.size(), 2u);
+}
+
+TEST_F(ReadPageQr, ATextLongerThanTheBufferIsCutAndSaidSo)
+{
+    if (!Have_Qrencode())
+        GTEST_SKIP() << "qrencode is not installed";
+    const std::string code(1500, 'x');
+    std::string page = Make_Page(Home_, {{"QRCode", code.c_str()}}, 700);
+    TPDF_PathCore core;
+    ASSERT_TRUE(core.Doc()->Load_From_File(page));
+    TStrings messages;
+    core.OnDebug = [&messages](TMsg_Code, const std::string& m) { messages.push_back(m); };
+    TStrings lines;
+    Write_Report(core, lines);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "   QRCode     :: " + std::string(QR_Text_Size, 'x'));
+    EXPECT_THAT(messages, ::testing::Contains("  QR text cut to 1025 bytes"));
 }

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "output/save_result.h"
+
+#include "core/one_line_text.h"
+
+namespace {
+
+bool Has_Cut(const TObj_List& list)
+{
+    for (const auto& obj : list)
+        for (const TPath_Op& op : obj->Ops)
+            if (op.Kind == okLine || op.Kind == okCurve)
+                return true;
+    return false;
+}
+
+std::string Quoted(const std::string& layer)
+{
+    return "\"" + One_Line_Text(layer) + "\"";
+}
+
+}  // namespace
+
+bool Nothing_To_Cut(const TPDF_PathCore& core, TOut_Format format)
+{
+    // The stitch file takes the half cut only; marks are never cut work.
+    if (format == ofDST)
+        return !Has_Cut(core.ObjHs_);
+    return !Has_Cut(core.ObjHs_) && !Has_Cut(core.ObjFs_);
+}
+
+std::string Nothing_To_Cut_Text(const TPDF_PathCore& core, TOut_Format format)
+{
+    std::string text = "nothing to cut on layer " + Quoted(core.Layer_HalfCut);
+    if (format != ofDST && core.Layer_FlexCut != core.Layer_HalfCut)
+        text += " or " + Quoted(core.Layer_FlexCut);
+    return text;
+}
