@@ -7,6 +7,14 @@ function(vantrel_library name dir)
   add_library(${name} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC vantrel::mupdf Iconv::Iconv)
+  vantrel_strict(${name})
+endfunction()
+
+# vantrel_strict(NAME): product code builds without a warning. Tests and
+# benchmarks keep plain warnings: the compiler's false positives inside the
+# standard library show up there.
+function(vantrel_strict name)
+  target_compile_options(${name} PRIVATE -Werror)
 endfunction()
 
 # vantrel_gtest(NAME DIR LIBS...): one GoogleTest program of every test

@@ -64,7 +64,9 @@ std::string Normal_Pdf_Date(const std::string& text)
         if (!Digits(text, pos, 2, om))
             om = 0;
     }
-    char out[40];
+    // Room for any int in every field, though the fields are read as at
+    // most four digits.
+    char out[96];
     std::snprintf(out, sizeof out, "D:%04d%02d%02d%02d%02d%02d%c%02d'%02d'", f[0], f[1], f[2], f[3], f[4], f[5],
                   sign, oh % 100, om % 100);
     return out;

@@ -74,6 +74,35 @@ TPDF_Lib::TLib_Doc* TPDF_Lib::Sel() const
     return nullptr;
 }
 
+namespace {
+
+// A new document has one A4 page, like a sheet put in a printer.
+void Add_A4_Page(fz_context* ctx, pdf_document* doc)
+{
+    pdf_obj* res = nullptr;
+    fz_buffer* contents = nullptr;
+    pdf_obj* page = nullptr;
+    fz_var(res);
+    fz_var(contents);
+    fz_var(page);
+    fz_try(ctx)
+    {
+        res = pdf_new_dict(ctx, doc, 1);
+        contents = fz_new_buffer(ctx, 1);
+        page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, 595.2756f, 841.8898f), 0, res, contents);
+        pdf_insert_page(ctx, doc, -1, page);
+    }
+    fz_always(ctx)
+    {
+        pdf_drop_obj(ctx, page);
+        pdf_drop_obj(ctx, res);
+        fz_drop_buffer(ctx, contents);
+    }
+    fz_catch(ctx) fz_rethrow(ctx);
+}
+
+}  // namespace
+
 int TPDF_Lib::New_Document()
 {
     if (!Ctx_)
@@ -83,22 +112,7 @@ int TPDF_Lib::New_Document()
     fz_try(Ctx_)
     {
         doc = pdf_create_document(Ctx_);
-        // A new document has one A4 page, like a sheet put in a printer.
-        pdf_obj* res = pdf_new_dict(Ctx_, doc, 1);
-        fz_buffer* contents = fz_new_buffer(Ctx_, 1);
-        pdf_obj* page = nullptr;
-        fz_try(Ctx_)
-        {
-            page = pdf_add_page(Ctx_, doc, fz_make_rect(0, 0, 595.2756f, 841.8898f), 0, res, contents);
-            pdf_insert_page(Ctx_, doc, -1, page);
-        }
-        fz_always(Ctx_)
-        {
-            pdf_drop_obj(Ctx_, page);
-            pdf_drop_obj(Ctx_, res);
-            fz_drop_buffer(Ctx_, contents);
-        }
-        fz_catch(Ctx_) fz_rethrow(Ctx_);
+        Add_A4_Page(Ctx_, doc);
     }
     fz_catch(Ctx_)
     {
@@ -168,6 +182,7 @@ bool Has_Pdf_Header(const std::vector<unsigned char>& data)
 int Pages_Found(fz_context* ctx, pdf_document* doc, int claimed)
 {
     int found = 0;
+    fz_var(found);
     fz_try(ctx)
     {
         for (; found < claimed; ++found)
@@ -337,6 +352,7 @@ std::string TPDF_Lib::Get_Information(int key)
         return {};
     if (key == 0) {
         int v = 0;
+        fz_var(v);
         fz_try(Ctx_) v = pdf_version(Ctx_, d->Doc);
         fz_catch(Ctx_) return {};
         char text[16];
@@ -344,6 +360,7 @@ std::string TPDF_Lib::Get_Information(int key)
         return text;
     }
     const char* value = nullptr;
+    fz_var(value);
     fz_try(Ctx_)
     {
         pdf_obj* info = pdf_dict_get(Ctx_, pdf_trailer(Ctx_, d->Doc), PDF_NAME(Info));

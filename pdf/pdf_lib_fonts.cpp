@@ -103,6 +103,7 @@ int Query_Font(fz_context* ctx, pdf_document* doc, int font, int (*read)(fz_cont
     pdf_obj* obj = nullptr;
     int answer = failed;
     fz_var(obj);
+    fz_var(answer);
     fz_try(ctx)
     {
         obj = pdf_load_object(ctx, doc, font);
@@ -111,6 +112,24 @@ int Query_Font(fz_context* ctx, pdf_document* doc, int font, int (*read)(fz_cont
     fz_always(ctx) pdf_drop_obj(ctx, obj);
     fz_catch(ctx) return failed;
     return answer;
+}
+
+// Whether object num is a font Find_Fonts lists; a free or broken object is
+// no font.
+bool Is_Font_Object(fz_context* ctx, pdf_document* doc, int num)
+{
+    pdf_obj* obj = nullptr;
+    int font = 0;
+    fz_var(obj);
+    fz_var(font);
+    fz_try(ctx)
+    {
+        obj = pdf_load_object(ctx, doc, num);
+        font = Is_Listed_Font(ctx, obj);
+    }
+    fz_always(ctx) pdf_drop_obj(ctx, obj);
+    fz_catch(ctx) font = 0;
+    return font != 0;
 }
 
 }  // namespace
@@ -124,20 +143,9 @@ int TPDF_Lib::Find_Fonts()
     int n = 0;
     fz_try(Ctx_) n = pdf_xref_len(Ctx_, d->Doc);
     fz_catch(Ctx_) return 0;
-    for (int num = 1; num < n; ++num) {
-        pdf_obj* obj = nullptr;
-        int font = 0;
-        fz_var(obj);
-        fz_try(Ctx_)
-        {
-            obj = pdf_load_object(Ctx_, d->Doc, num);
-            font = Is_Listed_Font(Ctx_, obj);
-        }
-        fz_always(Ctx_) pdf_drop_obj(Ctx_, obj);
-        fz_catch(Ctx_) font = 0;  // a free or broken object is no font
-        if (font)
+    for (int num = 1; num < n; ++num)
+        if (Is_Font_Object(Ctx_, d->Doc, num))
             d->Fonts.push_back(num);
-    }
     return static_cast<int>(d->Fonts.size());
 }
 

@@ -73,29 +73,35 @@ void Append_Content(fz_context* ctx, pdf_document* doc, pdf_obj* page, const cha
     fz_catch(ctx) fz_rethrow(ctx);
 }
 
-// The decoded content of all the page's content streams, each ended by a
-// line break so that operators of one part never run into the next. A part
+// Appends the decoded part i of a page's content and a line break; a part
 // that cannot be decoded is left out with a warning.
+void Append_Part(fz_context* ctx, fz_buffer* all, pdf_obj* s, int i)
+{
+    fz_buffer* part = nullptr;
+    fz_var(part);
+    fz_try(ctx)
+    {
+        part = pdf_load_stream(ctx, s);
+        fz_append_buffer(ctx, all, part);
+        fz_append_byte(ctx, all, '\n');
+    }
+    fz_always(ctx) fz_drop_buffer(ctx, part);
+    fz_catch(ctx) fz_warn(ctx, "content stream %d left out: %s", i + 1, fz_caught_message(ctx));
+}
+
+// The decoded content of all the page's content streams, each ended by a
+// line break so that operators of one part never run into the next.
 fz_buffer* Page_Content(fz_context* ctx, pdf_obj* page)
 {
     fz_buffer* all = fz_new_buffer(ctx, 1024);
     fz_try(ctx)
     {
         pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
-        int n = pdf_is_array(ctx, contents) ? pdf_array_len(ctx, contents) : 1;
+        const int n = pdf_is_array(ctx, contents) ? pdf_array_len(ctx, contents) : 1;
         for (int i = 0; i < n; ++i) {
             pdf_obj* s = pdf_is_array(ctx, contents) ? pdf_array_get(ctx, contents, i) : contents;
-            if (!pdf_is_stream(ctx, s))
-                continue;
-            fz_buffer* part = nullptr;
-            fz_try(ctx)
-            {
-                part = pdf_load_stream(ctx, s);
-                fz_append_buffer(ctx, all, part);
-                fz_append_byte(ctx, all, '\n');
-            }
-            fz_always(ctx) fz_drop_buffer(ctx, part);
-            fz_catch(ctx) fz_warn(ctx, "content stream %d left out: %s", i + 1, fz_caught_message(ctx));
+            if (pdf_is_stream(ctx, s))
+                Append_Part(ctx, all, s, i);
         }
     }
     fz_catch(ctx)
@@ -169,6 +175,7 @@ int TPDF_Lib::New_Page()
     pdf_obj* res = nullptr;
     pdf_obj* page = nullptr;
     fz_buffer* contents = nullptr;
+    fz_var(count);
     fz_var(res);
     fz_var(page);
     fz_var(contents);
