@@ -11,20 +11,13 @@ bool Is_Drawn(const TPath_Op& op) { return op.Kind == okLine || op.Kind == okCur
 
 void Add_Line(TPath_Obj& obj, const TPath_Op& op)
 {
-    switch (op.Line_Mark) {
-    case 1:
-    case 2:
-    case 3:
-        obj.Skip_Len += op.Len;  // wholly covered: passed with the tool up
-        break;
-    case 4:
-    case 5: {
+    if (Wholly_Covered(op.Line_Mark)) {
+        obj.Skip_Len += op.Len;  // passed with the tool up
+    } else if (Partly_Covered_Mark(op.Line_Mark)) {
         float c = Pt_Dist(op.Mark_A, op.Mark_B);
         obj.Cut_Len = static_cast<float>(double(obj.Cut_Len) + op.Len - c);
         obj.Skip_Len += c;
-        break;
-    }
-    default:
+    } else {
         obj.Cut_Len += op.Len;
     }
     obj.Box = Rect_Union(obj.Box, op.Box);

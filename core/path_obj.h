@@ -15,6 +15,24 @@ struct TPath_Obj;
 
 enum TOp_Kind : std::uint8_t { okNone = 0, okMove = 1, okLine = 2, okCurve = 3 };
 
+// What the line pass found about a line (TPath_Op::Line_Mark), against a
+// neighbour's line.
+enum : std::uint8_t {
+    lmNone = 0,         // not covered: cut
+    lmSame = 1,         // the same segment as the neighbour's line
+    lmOn_Other = 2,     // lies wholly on the neighbour's line
+    lmUnder_Other = 3,  // the neighbour's line (the pivot's) lies wholly on it
+    lmOverlap_End = 4,  // its greater end overlaps the neighbour's line
+    lmOverlap_Start = 5 // the neighbour's line overlaps it from its lesser end
+};
+// Marks lmSame..lmUnder_Other: passed over whole with the tool up.
+inline bool Wholly_Covered(std::uint8_t mark) { return mark >= lmSame && mark <= lmUnder_Other; }
+// lmOverlap_End, lmOverlap_Start: only Mark_A..Mark_B is passed over.
+inline bool Partly_Covered_Mark(std::uint8_t mark) { return mark == lmOverlap_End || mark == lmOverlap_Start; }
+
+// TPath_Obj::Clip: a clipping path (not painted) or a painted one.
+enum : std::uint8_t { cpPainted = 0, cpClipping = 1 };
+
 // One drawing operation. A closed subpath ends with an okLine back to its
 // start; there is no separate close kind.
 struct TPath_Op {
@@ -23,7 +41,7 @@ struct TPath_Op {
     TfRect Box;
     TfPt Center;
     TfPt Mid;
-    std::uint8_t Line_Mark = 0;
+    std::uint8_t Line_Mark = lmNone;
     TfPt Mark_A, Mark_B;
     std::uint8_t Curve_Mark = 0;
     float Angle = 360.0f;
@@ -47,7 +65,7 @@ struct TPath_Obj {
     TPDF_PathCore* Core = nullptr;
     const TObj_List* Owner = nullptr;
     std::vector<TPath_Op> Ops;
-    std::uint8_t Clip = 1;
+    std::uint8_t Clip = cpClipping;
     bool Has_Stroke = false;
     TColor Stroke_Color = 0;
     bool Has_Fill = false;

@@ -97,7 +97,7 @@ void Pre_Process(TPDF_PathCore& core, TObj_List& list)
     TObj_List kept;
     kept.reserve(list.size());
     for (auto& obj : list) {
-        if (obj->Clip == 1)
+        if (obj->Clip == cpClipping)
             continue;
         if (!obj->Has_Stroke && !obj->Has_Fill)
             continue;

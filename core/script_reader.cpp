@@ -218,7 +218,7 @@ bool Parse_Script_Line(std::string_view line, THTML5_Op_Tkn& token)
     // Field by field, so a token reused over a script keeps its buffer.
     token.Tkn_Line.assign(line);
     token.Tkn_Kind = tkNone;
-    token.Tkn_Clip = 1;
+    token.Tkn_Clip = cpClipping;
     token.Tkn_Count = 0;
     token.Tkn_Beyond = false;
     token.Tkn_V.fill(0);
@@ -246,7 +246,7 @@ bool Parse_Script_Line(std::string_view line, THTML5_Op_Tkn& token)
         case tkStroke:
         case tkFill:
             if (line.find(No_Clip_Marker) != std::string_view::npos)
-                token.Tkn_Clip = 0;
+                token.Tkn_Clip = cpPainted;
             return true;
         default:
             return true;

@@ -31,7 +31,7 @@ struct THTML5_Op_Tkn {
     std::string Tkn_Line;
     std::uint8_t Tkn_Kind = tkNone;
     // 0 when a paint line carries the NoClipping marker (painted normally).
-    std::uint8_t Tkn_Clip = 1;
+    std::uint8_t Tkn_Clip = cpClipping;
     int Tkn_Count = 0;
     // A drawing command refused for a value beyond Script_Coord_Limit.
     bool Tkn_Beyond = false;

@@ -115,9 +115,9 @@ void Draw_Line_Op(const TObj_Pen& d, const TPath_Op& op, int k, bool warnings)
             Angle_Warning(d, op, true);
         if (o.Has(coRender_Warn_Line)) {
             c.Set_Pen(d.Core.Colors.Clr_Line, 2);
-            if (op.Line_Mark >= 1 && op.Line_Mark <= 3)
+            if (Wholly_Covered(op.Line_Mark))
                 Line(c, a, b);
-            else if (op.Line_Mark == 4 || op.Line_Mark == 5)
+            else if (Partly_Covered_Mark(op.Line_Mark))
                 Line(c, d.Px(op.Mark_A), d.Px(op.Mark_B));
         }
         if (o.Has(coRender_Warn_Near) && op.Near_Dist <= d.Near) {

@@ -69,20 +69,20 @@ int Compare_Ops(const TPath_Op& a, const TPath_Op& b, float tol_mm, TfSeg& seg)
     float t = Mm_To_Pt(tol_mm);
     TfSeg sa = Seg_Ordered(a.Pt[0], a.Pt[1]);
     TfSeg sb = Seg_Ordered(b.Pt[0], b.Pt[1]);
-    if (Pt_Near(sa.A, sb.A, tol_mm) && Pt_Near(sa.B, sb.B, tol_mm)) return 1;
-    if (Apart(a, b, t)) return 0;
+    if (Pt_Near(sa.A, sb.A, tol_mm) && Pt_Near(sa.B, sb.B, tol_mm)) return lmSame;
+    if (Apart(a, b, t)) return lmNone;
     bool a1 = Pt_On_Seg(sa.A, sb, tol_mm), a2 = Pt_On_Seg(sa.B, sb, tol_mm);
-    if (a1 && a2) return 2;
-    if (Pt_On_Seg(sb.A, sa, tol_mm) && Pt_On_Seg(sb.B, sa, tol_mm)) return 3;
-    if (!a1 && !a2) return 0;
+    if (a1 && a2) return lmOn_Other;
+    if (Pt_On_Seg(sb.A, sa, tol_mm) && Pt_On_Seg(sb.B, sa, tol_mm)) return lmUnder_Other;
+    if (!a1 && !a2) return lmNone;
     if (a1) {
         // b reaches over a's lesser end: the shared part runs from there to
         // b's greater end.
-        if (!(Pt_Dist(sa.A, sb.B) >= t)) return 0;
+        if (!(Pt_Dist(sa.A, sb.B) >= t)) return lmNone;
         seg = Seg_Ordered(sa.A, sb.B);
-        return 5;
+        return lmOverlap_Start;
     }
-    if (!(Pt_Dist(sb.A, sa.B) >= t)) return 0;
+    if (!(Pt_Dist(sb.A, sa.B) >= t)) return lmNone;
     seg = Seg_Ordered(sb.A, sa.B);
-    return 4;
+    return lmOverlap_End;
 }

@@ -18,20 +18,20 @@ namespace {
 void Apply_Mark(TPath_Op& a, TPath_Op& b, int r, const TfSeg& seg)
 {
     switch (r) {
-    case 1:
-        if (a.Line_Mark == 0 && b.Line_Mark == 0) a.Line_Mark = 1;
+    case lmSame:
+        if (a.Line_Mark == lmNone && b.Line_Mark == lmNone) a.Line_Mark = lmSame;
         break;
-    case 2:
-        if (a.Line_Mark == 0) a.Line_Mark = 2;
+    case lmOn_Other:
+        if (a.Line_Mark == lmNone) a.Line_Mark = lmOn_Other;
         break;
-    case 3:
-        if (b.Line_Mark == 0) b.Line_Mark = 3;
+    case lmUnder_Other:
+        if (b.Line_Mark == lmNone) b.Line_Mark = lmUnder_Other;
         break;
-    case 4:
-        if (a.Line_Mark == 0) a.Line_Mark = 4, a.Mark_A = seg.A, a.Mark_B = seg.B;
+    case lmOverlap_End:
+        if (a.Line_Mark == lmNone) a.Line_Mark = lmOverlap_End, a.Mark_A = seg.A, a.Mark_B = seg.B;
         break;
-    case 5:
-        if (b.Line_Mark == 0) b.Line_Mark = 5, b.Mark_A = seg.A, b.Mark_B = seg.B;
+    case lmOverlap_Start:
+        if (b.Line_Mark == lmNone) b.Line_Mark = lmOverlap_Start, b.Mark_A = seg.A, b.Mark_B = seg.B;
         break;
     default:
         break;

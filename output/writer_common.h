@@ -20,7 +20,7 @@ TfPt Op_Curve_Point(const TdPt4& P, double t);
 // True for a line whose covered part lies between Mark_A and Mark_B only.
 inline bool Partly_Covered(const TPath_Op& op)
 {
-    return op.Line_Mark == 4 || op.Line_Mark == 5;
+    return Partly_Covered_Mark(op.Line_Mark);
 }
 
 #include <functional>

@@ -46,9 +46,9 @@ void TTajima_Raw::Raw_Add(TTajima_Raw_OP& group, TXY p)
 
 TTajima_Raw_OP& TTajima_Raw::Stitch_Group()
 {
-    if (Ops.empty() || Ops.back()->Kind != 2) {
+    if (Ops.empty() || Ops.back()->Kind != tgStitch) {
         Ops.push_back(std::make_unique<TTajima_Raw_OP>());
-        Ops.back()->Kind = 2;
+        Ops.back()->Kind = tgStitch;
     }
     return *Ops.back();
 }
@@ -57,7 +57,7 @@ void TTajima_Raw::Raw_Jump(TXY p0, TXY p1, float step)
 {
     Ops.push_back(std::make_unique<TTajima_Raw_OP>());
     TTajima_Raw_OP& g = *Ops.back();
-    g.Kind = 1;
+    g.Kind = tgJump;
     float d = Dist(p0, p1);
     if (d > step) {
         long long count = static_cast<long long>(std::trunc(d / step));
@@ -130,7 +130,7 @@ void TTajima_Raw::Raw_Curve(const std::array<TXY, 4>& pts, float len)
 
 void TTajima_Raw::Raw_Trim_Lead()
 {
-    auto first = std::find_if(Ops.begin(), Ops.end(), [](const auto& g) { return g->Kind == 2; });
+    auto first = std::find_if(Ops.begin(), Ops.end(), [](const auto& g) { return g->Kind == tgStitch; });
     if (first != Ops.end())
         Ops.erase(Ops.begin(), first);
 }
@@ -139,7 +139,7 @@ TXY TTajima_Raw::Raw_Center(float page_w_mm, float page_h_mm)
 {
     TXY f{0, 0};
     for (const auto& g : Ops)
-        if (g->Kind == 2 && !g->Pts.empty()) {
+        if (g->Kind == tgStitch && !g->Pts.empty()) {
             f = g->Pts.front();
             break;
         }
@@ -163,7 +163,7 @@ void TTajima_Raw::Raw_Dump(TStrings& lines) const
     static const char* const names[] = {"None", "Move", "Line"};
     lines.clear();
     for (const auto& g : Ops) {
-        lines.push_back(g->Kind <= 2 ? names[g->Kind] : "None");
+        lines.push_back(g->Kind <= tgStitch ? names[g->Kind] : "None");
         for (const TXY& p : g->Pts)
             lines.push_back("  " + Fmt("%4.2f,%4.2f", p.X, p.Y));
     }
@@ -231,11 +231,11 @@ std::array<std::uint8_t, 3> TDST_Doc::DST_Encode(const TDST_Record& r)
 {
     std::array<std::uint8_t, 3> out{0, 0, 0};
     switch (r.Kind) {
-    case 0: out[2] = 0x03; break;
-    case 1: out[2] = 0x43; break;
-    case 2: out[2] = 0x83; break;
-    case 3: out[2] = 0xC3; return out;
-    case 4: out[2] = 0xF3; return out;
+    case drStitch: out[2] = 0x03; break;
+    case drUnused: out[2] = 0x43; break;
+    case drJump: out[2] = 0x83; break;
+    case drColor_Change: out[2] = 0xC3; return out;
+    case drEnd: out[2] = 0xF3; return out;
     default: return out;
     }
     Encode_Axis(r.DX, X_Bits, out);
@@ -272,7 +272,7 @@ std::string TDST_Doc::DST_Header(const std::string& file_name) const
         min_x = std::min(min_x, x);
         max_y = std::max(max_y, y);
         min_y = std::min(min_y, y);
-        if (r.Kind == 3)
+        if (r.Kind == drColor_Change)
             ++colours;
     }
     // The extents of the design in 0.1 mm, in the fields' fixed widths.
@@ -327,7 +327,7 @@ bool TTajima::DST_Build(const std::string& file_name, std::string* error)
     Dst.DST_Reset();
     for (const auto& g : Raw.Ops)
         for (const TXY& p : g->Pts)
-            Dst.DST_Add(g->Kind == 1 ? 2 : 0, p.X, p.Y);
+            Dst.DST_Add(g->Kind == tgJump ? drJump : drStitch, p.X, p.Y);
     return Dst.DST_Save(file_name, error);
 }
 

@@ -17,8 +17,11 @@ struct TTajima_Raw_XY {
     float X = 0, Y = 0;  // mm, y downward like the page
 };
 
+// Kinds of stitch-plan group.
+enum : std::uint8_t { tgNone = 0, tgJump = 1, tgStitch = 2 };
+
 struct TTajima_Raw_OP {
-    std::uint8_t Kind = 0;  // 0 none, 1 jump group, 2 stitch group
+    std::uint8_t Kind = tgNone;
     std::vector<TTajima_Raw_XY> Pts;
 };
 
@@ -51,8 +54,11 @@ private:
     TTajima_Raw_OP& Stitch_Group();
 };
 
+// Kinds of DST record; drUnused has a code but nothing writes it.
+enum : std::uint8_t { drStitch = 0, drUnused = 1, drJump = 2, drColor_Change = 3, drEnd = 4 };
+
 struct TDST_Record {
-    std::uint8_t Kind = 0;  // 0 stitch, 1 (unused), 2 jump, 3 colour change, 4 end
+    std::uint8_t Kind = drStitch;
     int DX = 0, DY = 0;     // 0.1 mm, DY upward
 };
 

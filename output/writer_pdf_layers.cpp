@@ -129,13 +129,13 @@ void Draw_Line(TPath_Ops& d, const TPath_Op& op)
 {
     TfPt s = d.Page(op.Pt[0]), e = d.Page(op.Pt[1]);
     switch (op.Line_Mark) {
-    case 1:
-    case 2:
-    case 3:  // wholly covered: moved over, not drawn
+    case lmSame:
+    case lmOn_Other:
+    case lmUnder_Other:  // wholly covered: moved over, not drawn
         d.Move_To(e);
         break;
-    case 4:
-    case 5: {
+    case lmOverlap_End:
+    case lmOverlap_Start: {
         TCut_Split c = Split_Covered_Line(s, e, d.Page(op.Mark_A), d.Page(op.Mark_B));
         if (c.Cut1) {
             d.Line_To(s, c.Mid);
