@@ -1,12 +1,18 @@
-# vantrel_library(NAME DIR): a static library of every C++ source in DIR.
-# New files are picked up at the next build without editing CMake.
+# vantrel_library(NAME DIR [EXCLUDE FILES...] [DEPENDS TARGETS...]): a
+# static library of every C++ source in DIR but the excluded ones, linked on
+# the libraries below it. New files are picked up at the next build without
+# editing CMake.
 function(vantrel_library name dir)
+  cmake_parse_arguments(arg "" "" "EXCLUDE;DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  foreach(file ${arg_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${file})
+  endforeach()
   # empty.cpp keeps a library whose folder holds only headers valid.
   add_library(${name} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC vantrel::mupdf Iconv::Iconv)
+  target_link_libraries(${name} PUBLIC ${arg_DEPENDS})
   vantrel_strict(${name})
 endfunction()
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The measuring step "Build Objs" and the statistics text of a report.
-#include "core/pipeline.h"
+#include "core/build_objs.h"
 
 #include "core/text_format.h"
 #include "core/time_lap.h"

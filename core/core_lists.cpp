@@ -2,6 +2,8 @@
 // The core's object lists and its message event.
 #include "core/path_core.h"
 
+#include <algorithm>
+
 void TPDF_PathCore::Debug_Msg(TMsg_Code code, const std::string& text) const
 {
     if (OnDebug) OnDebug(code, text);
@@ -31,4 +33,10 @@ void TPDF_PathCore::Objs_Set_Owner(TObj_List& list, const TObj_List* owner)
 {
     for (auto& obj : list)
         if (obj) obj->Owner = owner;
+}
+
+void TPDF_PathCore::Note_Page_Fault(const std::string& fault)
+{
+    if (!fault.empty() && std::find(Page_Faults.begin(), Page_Faults.end(), fault) == Page_Faults.end())
+        Page_Faults.push_back(fault);
 }

@@ -3,8 +3,6 @@
 // because only these two reach into the PDF component.
 #include "core/path_core.h"
 
-#include <algorithm>
-
 #include "pdf/pdf_comp.h"
 #include "pdf/pdf_doc.h"
 
@@ -37,10 +35,4 @@ TPDF_PathCore::~TPDF_PathCore()
     Info_FillObjs.clear();
     Doc_.reset();
     Comp_.reset();
-}
-
-void TPDF_PathCore::Note_Page_Fault(const std::string& fault)
-{
-    if (!fault.empty() && std::find(Page_Faults.begin(), Page_Faults.end(), fault) == Page_Faults.end())
-        Page_Faults.push_back(fault);
 }

@@ -3,13 +3,10 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include "core/build_objs.h"
 #include "core/path_core.h"
 
 void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TStrings& lines);
 void Pre_Process(TPDF_PathCore& core, TObj_List& list);
 void Adjust_StartPt(TPDF_PathCore& core, TObj_List& list);
-// The "Build Objs" step: builds every object at res and measures the list
-// (cut length, travel from the registration origin) into report.
-void Build_Objs(TPDF_PathCore& core, TObj_List& list, TReport& report, float res);
-void Format_Report(const TObj_List& objs, TReport& r);
 void Regs_From_Objs(TPDF_PathCore& core, TObj_List& objs, TObj_List& regs);

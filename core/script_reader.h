@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/path_core.h"
+#include "core/script_limits.h"
 
 #include <array>
 #include <cstddef>
@@ -38,16 +39,6 @@ struct THTML5_Op_Tkn {
     std::array<float, 6> Tkn_V{};
 };
 
-// Coordinates beyond this many points are taken as malformed: no sheet is
-// that large, and flattening a runaway line would allocate without bound.
-inline constexpr float Script_Coord_Limit = 100000.0f;
-
-// Drawing operations (moves, lines, curves, closes) one layer's script may
-// hold. A cut job of a real page holds far fewer; a hostile file could
-// otherwise make the building and the passes take all memory and hours of
-// time. A script with more is refused whole, with a message, rather than
-// read in part: half a cut job looks complete on screen and is not.
-inline constexpr std::size_t Script_Max_Ops = 1'000'000;
 
 // Keeps only the lines that begin with "ctx.", in order.
 void Keep_Script_Lines(TStrings& lines);

@@ -4,7 +4,7 @@
 #include "core/one_line_text.h"
 #include "core/text_format.h"
 #include "core/units.h"
-#include "output/qr_text.h"
+#include "qr/converter/qr_text.h"
 #include "output/writer_common.h"
 
 #include <iconv.h>

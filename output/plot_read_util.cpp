@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "output/plot_read_util.h"
 
-#include "core/pipeline.h"
+#include "core/build_objs.h"
 
 #include <charconv>
 #include <cmath>

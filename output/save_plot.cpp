@@ -3,7 +3,7 @@
 
 #include "core/text_format.h"
 #include "core/time_lap.h"
-#include "output/file_write.h"
+#include "core/file_write.h"
 #include "output/job_report.h"
 #include "output/plot_writers.h"
 #include "output/writer_common.h"

@@ -4,7 +4,7 @@
 #include "core/text_format.h"
 #include "core/units.h"
 #include "optimize/curve_toolkit.h"
-#include "output/file_write.h"
+#include "core/file_write.h"
 
 #include <algorithm>
 #include <cmath>

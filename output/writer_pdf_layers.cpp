@@ -3,7 +3,7 @@
 
 #include "core/one_line_text.h"
 #include "core/text_format.h"
-#include "output/file_write.h"
+#include "core/file_write.h"
 #include "pdf/pdf_comp.h"
 #include "pdf/pdf_date.h"
 

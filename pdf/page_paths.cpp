@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "pdf/page_paths.h"
 
-#include "core/script_reader.h"
+#include "core/script_limits.h"
 
 extern "C" {
 #include <mupdf/pdf.h>

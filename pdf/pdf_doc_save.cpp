@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // Saving a document to a file: PDF, or one EPS or HTML5 canvas page per
 // page.
-#include "output/file_write.h"
+#include "core/file_write.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_lib.h"
 

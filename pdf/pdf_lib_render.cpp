@@ -2,7 +2,7 @@
 // The MuPDF adapter: rendering pages to bitmaps, to canvas script text and
 // to one file per page.
 #include "core/text_format.h"
-#include "output/file_write.h"
+#include "core/file_write.h"
 #include "pdf/canvas_script.h"
 #include "pdf/eps_writer.h"
 #include "pdf/page_paths.h"

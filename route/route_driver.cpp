@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "route/route_driver.h"
 
-#include "core/pipeline.h"
+#include "core/build_objs.h"
 #include "core/text_format.h"
 #include "core/time_lap.h"
 #include "route/list_order.h"

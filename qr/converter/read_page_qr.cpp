@@ -3,7 +3,7 @@
 
 #include "core/path_core.h"
 #include "core/units.h"
-#include "output/qr_text.h"
+#include "qr/converter/qr_text.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_layers.h"
 #include "pdf/pdf_page.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // Saving through a temporary file beside the target.
 #include "out_fixture.h"
-#include "output/file_write.h"
+#include "core/file_write.h"
 #include "support/size_limit.h"
 #include "support/unprivileged.h"
 

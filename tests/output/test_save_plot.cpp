@@ -3,7 +3,7 @@
 // page in every format, the mark order, the job report and the dump.
 #include "core/units.h"
 #include "out_fixture.h"
-#include "output/file_write.h"
+#include "core/file_write.h"
 #include "output/job_report.h"
 #include "output/plot_writers.h"
 #include "output/save_plot.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "output/file_write.h"
+#include "core/file_write.h"
 
 #include <atomic>
 #include <cerrno>
