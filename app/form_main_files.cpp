@@ -217,20 +217,20 @@ void TForm_Main::Btn_FileClick()
     const std::string layer = Trim_Text(CB_HalfCut_Name->currentText().toStdString());
     const std::string file = Save_File_Name(entry, Doc_File_, layer, param);
 
-    std::string error;
     TStrings plan;
     TSave_Result result;
-    bool ok = false;
     {
         TBusy_Cursor busy;
-        ok = Save_Plot(*PathCore_, preset->Format, file, preset->Curve_Flag, param, preset->Unit, &error, &plan,
-                       &result);
+        Save_Plot(*PathCore_, preset->Format, file, preset->Curve_Flag, param, preset->Unit, nullptr, &plan, &result);
     }
     // The stitch writer's plan goes to the pane, as its diagnostics.
     for (const auto& line : plan)
         Log(line);
-    if (!ok) {
-        Show_Error("Cannot write file", QString::fromStdString(file) + "\n\n" + QString::fromStdString(error));
+    if (result.Error) {
+        const char* title = result.Error.Kind == TError_Kind::Write_Protected ? "File is write-protected"
+                            : result.Error.Kind == TError_Kind::Bad_Setting   ? "Invalid setting"
+                                                                              : "Cannot write file";
+        Show_Error(title, QString::fromStdString(file) + "\n\n" + QString::fromStdString(result.Error.Message));
         return;
     }
     // Only a file that was written is reported saved.

@@ -18,6 +18,9 @@ enum class TError_Kind : std::uint8_t {
     No_Pages,      // a document without a page
     Damaged,       // a PDF beyond repair
     No_Such_Page,  // a page number past the end
+    Write_Protected,  // a file the user may not write: kept as it is
+    Not_Writable,     // no file could be written there
+    Bad_Setting,      // a setting out of its range
 };
 
 struct TError {

@@ -15,10 +15,10 @@ std::string Errno_Text(int err)
     return std::strerror(err);
 }
 
-void Set_Error(std::string* error, const std::string& path, const std::string& what, int err)
+TError Write_Error(const std::string& path, const std::string& what, int err,
+                   TError_Kind kind = TError_Kind::Not_Writable)
 {
-    if (error)
-        *error = "Cannot write \"" + path + "\": " + what + " (" + Errno_Text(err) + ")";
+    return {kind, "Cannot write \"" + path + "\": " + what + " (" + Errno_Text(err) + ")", path};
 }
 
 // A name beside the target that no other save of this or another process
@@ -55,24 +55,21 @@ bool Write_All(int fd, std::string_view bytes, int& err)
 
 }  // namespace
 
-bool Write_File_Atomic(const std::string& path, std::string_view bytes, std::string* error)
+TError Write_File(const std::string& path, std::string_view bytes)
 {
     if (path.empty() || path.back() == '/') {
-        Set_Error(error, path, "not a file name", EINVAL);
-        return false;
+        return Write_Error(path, "not a file name", EINVAL);
     }
     struct stat target{};
     bool exists = ::stat(path.c_str(), &target) == 0;
     if (exists && S_ISDIR(target.st_mode)) {
-        Set_Error(error, path, "a folder of that name exists", EISDIR);
-        return false;
+        return Write_Error(path, "a folder of that name exists", EISDIR);
     }
 
     // A file the user may not write is kept, even where the folder would
     // let it be replaced: write protection means "do not change this".
     if (exists && ::access(path.c_str(), W_OK) != 0) {
-        Set_Error(error, path, "the file is write-protected", errno);
-        return false;
+        return Write_Error(path, "the file is write-protected", errno, TError_Kind::Write_Protected);
     }
     std::string temp;
     int fd = -1;
@@ -84,8 +81,7 @@ bool Write_File_Atomic(const std::string& path, std::string_view bytes, std::str
             break;
     }
     if (fd < 0) {
-        Set_Error(error, path, "cannot create a temporary file in its folder", errno);
-        return false;
+        return Write_Error(path, "cannot create a temporary file in its folder", errno);
     }
 
     int err = 0;
@@ -106,9 +102,9 @@ bool Write_File_Atomic(const std::string& path, std::string_view bytes, std::str
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        Set_Error(error, path, "writing failed", err);
+        return Write_Error(path, "writing failed", err);
     }
-    return ok;
+    return {};
 }
 
 std::string Join_Lines_CRLF(const std::vector<std::string>& lines)
@@ -125,7 +121,7 @@ std::string Join_Lines_CRLF(const std::vector<std::string>& lines)
     return text;
 }
 
-bool Save_Lines(const std::string& path, const std::vector<std::string>& lines, std::string* error)
+TError Write_Lines(const std::string& path, const std::vector<std::string>& lines)
 {
-    return Write_File_Atomic(path, Join_Lines_CRLF(lines), error);
+    return Write_File(path, Join_Lines_CRLF(lines));
 }

@@ -23,7 +23,7 @@ void Report_Time(const TPDF_PathCore& core, const char* what, TTime_Lap& lap)
     core.Debug_Msg(mcMsg, std::string("  Rendering for ") + what + " (" + Fmt("%4.1f", ms) + "ms)");
 }
 
-bool Save_PDF(TPDF_PathCore& core, const std::string& file_name, std::string* error)
+TError Save_PDF(TPDF_PathCore& core, const std::string& file_name)
 {
     TTime_Lap lap;
     lap.Lap_Start();
@@ -35,23 +35,22 @@ bool Save_PDF(TPDF_PathCore& core, const std::string& file_name, std::string* er
         Write_PDF_Layer(core, core.ObjHs_, doc, core.Layer_HalfCut);
     if (!core.ObjFs_.empty())
         Write_PDF_Layer(core, core.ObjFs_, doc, core.Layer_FlexCut);
-    bool ok = doc.Save(file_name, error);
+    TError error = doc.Save(file_name);
     Report_Time(core, "Plotter", lap);
-    return ok;
+    return error;
 }
 
-bool Save_Stitch(TPDF_PathCore& core, const std::string& file_name, float stitch_len, std::string* error,
-                 TStrings* plan)
+TError Save_Stitch(TPDF_PathCore& core, const std::string& file_name, float stitch_len, TStrings* plan)
 {
     const TfPt size = Doc_Page_Size(core);
     TTime_Lap lap;
     lap.Lap_Start();
-    bool ok = true;
+    TError error;
     // Only the half-cut layer is stitched; marks and full cut are not.
     if (!core.ObjHs_.empty())
-        ok = Render_Stitch(core, core.ObjHs_, file_name, size.X, size.Y, stitch_len, plan, error);
+        error = Render_Stitch(core, core.ObjHs_, file_name, size.X, size.Y, stitch_len, plan);
     Report_Time(core, "Stitch", lap);
-    return ok;
+    return error;
 }
 
 // Whether saving format writes a file: every output format does but the
@@ -104,12 +103,11 @@ double Tarvex_Fidelity(float curve_param)
 bool Save_Plot(TPDF_PathCore& core, TOut_Format format, const std::string& file_name, std::uint8_t curve_flag,
                float curve_param, TPlot_Unit unit, std::string* error, TStrings* stitch_plan, TSave_Result* result)
 {
-    std::string why;
-    bool ok = true;
+    TError failed;
     TSave_Result done = Save_Outcome(core, format);
     switch (format) {
     case ofPDF:
-        ok = Save_PDF(core, file_name, &why);
+        failed = Save_PDF(core, file_name);
         break;
     case ofGPGL:
     case ofDMPL:
@@ -119,26 +117,28 @@ bool Save_Plot(TPDF_PathCore& core, TOut_Format format, const std::string& file_
     case ofTSF: {
         TStrings lines;
         Render_Plot(core, format, lines, curve_flag, curve_param, unit);
-        ok = Save_Lines(file_name, lines, &why);
+        failed = Write_Lines(file_name, lines);
         break;
     }
     case ofDST:
-        ok = Save_Stitch(core, file_name, curve_param, &why, stitch_plan);
+        failed = Save_Stitch(core, file_name, curve_param, stitch_plan);
         break;
     case ofMPF: {
         TStrings lines;
         Write_Report(core, lines);
         Render_Plot(core, ofMPF, lines, curve_flag, curve_param, unit);
-        ok = Save_Lines(file_name, lines, &why);
+        failed = Write_Lines(file_name, lines);
         break;
     }
     default:
         break;  // not a format that is written
     }
-    if (!ok) {
-        core.Debug_Msg(mcMsg, "  Save Error : " + why);
+    if (failed) {
+        core.Debug_Msg(mcMsg, "  Save Error : " + failed.Message);
         if (error)
-            *error = why;
+            *error = failed.Message;
+        if (result)
+            result->Error = std::move(failed);
         return false;
     }
     if (done.Written)

@@ -18,6 +18,8 @@ struct TSave_Result {
     // Why the file was not written, or the nothing-to-cut text; empty when
     // the file holds cut paths.
     std::string Note;
+    // Why the save failed (Kind None when it did not).
+    TError Error;
 };
 
 // True when the cut lists that format writes hold no line or curve.

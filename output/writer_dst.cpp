@@ -313,34 +313,32 @@ std::string TDST_Doc::DST_Bytes(const std::string& file_name) const
     return bytes;
 }
 
-bool TDST_Doc::DST_Save(const std::string& file_name, std::string* error) const
+TError TDST_Doc::DST_Save(const std::string& file_name) const
 {
     if (Records.empty())
-        return true;
-    return Write_File_Atomic(file_name, DST_Bytes(file_name), error);
+        return {};
+    return Write_File(file_name, DST_Bytes(file_name));
 }
 
-bool TTajima::DST_Build(const std::string& file_name, std::string* error)
+TError TTajima::DST_Build(const std::string& file_name)
 {
     if (Raw.Ops.empty())
-        return true;
+        return {};
     Dst.DST_Reset();
     for (const auto& g : Raw.Ops)
         for (const TXY& p : g->Pts)
             Dst.DST_Add(g->Kind == tgJump ? drJump : drStitch, p.X, p.Y);
-    return Dst.DST_Save(file_name, error);
+    return Dst.DST_Save(file_name);
 }
 
-bool Render_Stitch(const TPDF_PathCore&, const TObj_List& objects, const std::string& file_name, float page_w,
-                   float page_h, float stitch_len, TStrings* plan_lines, std::string* error)
+TError Render_Stitch(const TPDF_PathCore&, const TObj_List& objects, const std::string& file_name, float page_w,
+                     float page_h, float stitch_len, TStrings* plan_lines)
 {
     // Below this the stitch walk would place millions of points that the
     // 0.1 mm rule throws away again.
-    if (!(stitch_len >= 0.01f)) {
-        if (error)
-            *error = "Stitch length " + Fmt("%g", stitch_len) + " mm is too small (0.01 mm or more)";
-        return false;
-    }
+    if (!(stitch_len >= 0.01f))
+        return {TError_Kind::Bad_Setting, "Stitch length " + Fmt("%g", stitch_len) + " mm is too small (0.01 mm or more)",
+                file_name};
     TTajima t;
     t.Raw.Stitch_Len = stitch_len;
     auto Mm = [](TfPt p) { return TXY{Pt_To_Mm(p.X), Pt_To_Mm(p.Y)}; };
@@ -373,5 +371,5 @@ bool Render_Stitch(const TPDF_PathCore&, const TObj_List& objects, const std::st
         if (!objects.empty())
             plan_lines->push_back(Obj_Is_Open(*objects.back()) ? "Open" : "Close");
     }
-    return t.DST_Build(file_name, error);
+    return t.DST_Build(file_name);
 }

@@ -77,7 +77,7 @@ public:
     // are no records.
     std::string DST_Bytes(const std::string& file_name) const;
     // Writes DST_Bytes; true when nothing was to be written.
-    bool DST_Save(const std::string& file_name, std::string* error) const;
+    TError DST_Save(const std::string& file_name) const;
     // The 512-byte header.
     std::string DST_Header(const std::string& file_name) const;
 };
@@ -91,11 +91,11 @@ struct TTajima {
     TDST_Doc Dst;
 
     // Plan to records, then the file. True when nothing failed.
-    bool DST_Build(const std::string& file_name, std::string* error);
+    TError DST_Build(const std::string& file_name);
 };
 
 // Writes objects as a stitch file; page size in points, stitch length in mm.
-// The plan's text goes to plan_lines when given. False, with a message in
-// *error, when the file cannot be written.
-bool Render_Stitch(const TPDF_PathCore& core, const TObj_List& objects, const std::string& file_name, float page_w,
-                   float page_h, float stitch_len, TStrings* plan_lines = nullptr, std::string* error = nullptr);
+// The plan's text goes to plan_lines when given. Says why when the stitch
+// length is out of range (Bad_Setting) or the file cannot be written.
+TError Render_Stitch(const TPDF_PathCore& core, const TObj_List& objects, const std::string& file_name, float page_w,
+                     float page_h, float stitch_len, TStrings* plan_lines = nullptr);

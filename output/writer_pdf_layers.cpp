@@ -260,7 +260,7 @@ std::string TLayer_PDF::Bytes(const std::string& date) const
     return out;
 }
 
-bool TLayer_PDF::Save(const std::string& path, std::string* error) const
+TError TLayer_PDF::Save(const std::string& path) const
 {
-    return Write_File_Atomic(path, Bytes(Pdf_Date(std::time(nullptr))), error);
+    return Write_File(path, Bytes(Pdf_Date(std::time(nullptr))));
 }

@@ -8,6 +8,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include "core/error.h"
+
 #include "core/path_core.h"
 
 #include <string>
@@ -31,7 +33,7 @@ public:
 
     // Writes the file (temporary file and rename); false with a message in
     // *error on failure.
-    bool Save(const std::string& path, std::string* error) const;
+    TError Save(const std::string& path) const;
 
 private:
     struct TLayer {

@@ -56,10 +56,10 @@ bool TPDF_Doc::Save_To_File(const std::string& path, int mode)
             Debug("Error : \"" + path + "\" was not saved");
             return false;
         }
-        std::string error;
-        if (!Write_File_Atomic(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
-                               &error)) {
-            Debug("Error : " + error);
+        const TError error =
+            Write_File(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+        if (error) {
+            Debug("Error : " + error.Message);
             return false;
         }
         FileName = path;

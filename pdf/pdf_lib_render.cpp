@@ -161,12 +161,11 @@ int TPDF_Lib::Render_Document_To_Files(double dpi, int first, int last, int opti
         std::string path = name;
         for (auto at = path.find("%p"); at != std::string::npos; at = path.find("%p", at))
             path.replace(at, 2, std::to_string(n));
-        std::string error;
         if (text.empty()) {
             Fail("Error : page " + std::to_string(n) + " could not be drawn");
             ok = 0;
-        } else if (!Write_File_Atomic(path, text, &error)) {
-            Fail("Error : " + error);
+        } else if (const TError error = Write_File(path, text)) {
+            Fail("Error : " + error.Message);
             ok = 0;
         }
         Progress(false, (n - first + 1) * 100 / (last - first + 1));

@@ -67,19 +67,18 @@ bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, 
         if (!preset)
             continue;  // the parser only lets list entries through
         const std::string file = Cli_Save_Name(opts, entry, core.Layer_HalfCut, taken);
-        std::string why;
         TStrings plan;
         TSave_Result result;
-        const bool ok = Save_Plot(core, preset->Format, file, preset->Curve_Flag, Save_Param(opts, *preset),
-                                  preset->Unit, &why, &plan, &result);
+        Save_Plot(core, preset->Format, file, preset->Curve_Flag, Save_Param(opts, *preset), preset->Unit, nullptr,
+                  &plan, &result);
         // The stitch writer's plan is its diagnostics, shown as the window
         // shows it.
         for (const auto& line : plan)
             out << line << "\n";
         out.flush();
-        if (!ok) {
+        if (result.Error) {
             // The writers' reasons already name the file.
-            error = why.empty() ? "cannot write \"" + file + "\"" : why;
+            error = result.Error.Message;
             return false;
         }
         if (result.Written)

@@ -32,12 +32,13 @@ TEST(FileWrite, CreatesAndReplacesLeavingNoTemporaryFile)
 {
     TTemp_Dir dir;
     const std::string f = dir.File("out.plt");
-    std::string error;
-    ASSERT_TRUE(Save_Lines(f, {"IN;", "PG"}, &error)) << error;
+    TError error = Write_Lines(f, {"IN;", "PG"});
+    ASSERT_FALSE(error) << error.Message;
     EXPECT_EQ(Read_All(f), "IN;\r\nPG\r\n");
 
     chmod(f.c_str(), 0640);
-    ASSERT_TRUE(Write_File_Atomic(f, std::string("\0x", 2), &error)) << error;
+    error = Write_File(f, std::string("\0x", 2));
+    ASSERT_FALSE(error) << error.Message;
     EXPECT_EQ(Read_All(f), std::string("\0x", 2));
     struct stat st{};
     ASSERT_EQ(stat(f.c_str(), &st), 0);
@@ -48,15 +49,16 @@ TEST(FileWrite, CreatesAndReplacesLeavingNoTemporaryFile)
 TEST(FileWrite, UnwritablePlacesGiveAReasonAndNoFile)
 {
     TTemp_Dir dir;
-    std::string error;
-    EXPECT_FALSE(Write_File_Atomic(dir.File("missing/out.plt"), "x", &error));
-    EXPECT_THAT(error, HasSubstr("missing/out.plt"));
-    EXPECT_THAT(error, HasSubstr("No such file or directory"));
+    TError error = Write_File(dir.File("missing/out.plt"), "x");
+    EXPECT_EQ(error.Kind, TError_Kind::Not_Writable);
+    EXPECT_THAT(error.Message, HasSubstr("missing/out.plt"));
+    EXPECT_THAT(error.Message, HasSubstr("No such file or directory"));
+    EXPECT_EQ(error.Where, dir.File("missing/out.plt"));
 
-    error.clear();
-    EXPECT_FALSE(Write_File_Atomic(dir.Path(), "x", &error));
-    EXPECT_THAT(error, HasSubstr("folder"));
-    EXPECT_FALSE(Write_File_Atomic("", "x", &error));
+    error = Write_File(dir.Path(), "x");
+    EXPECT_EQ(error.Kind, TError_Kind::Not_Writable);
+    EXPECT_THAT(error.Message, HasSubstr("folder"));
+    EXPECT_TRUE(Write_File("", "x"));
     EXPECT_TRUE(dir.Entries().empty());
 }
 
@@ -65,14 +67,13 @@ TEST(FileWrite, FailedWriteLeavesTheOldFileIntact)
     TTemp_Dir dir;
     const std::string f = dir.File("card_plot.gpgl");
     Put(f, "old content\r\n");
-    std::string error;
-    bool ok;
+    TError error;
     {
         TSize_Limit limit(1000);
-        ok = Write_File_Atomic(f, std::string(5000, 'x'), &error);
+        error = Write_File(f, std::string(5000, 'x'));
     }
-    EXPECT_FALSE(ok);
-    EXPECT_THAT(error, HasSubstr("card_plot.gpgl"));
+    EXPECT_TRUE(error);
+    EXPECT_THAT(error.Message, HasSubstr("card_plot.gpgl"));
     EXPECT_EQ(Read_All(f), "old content\r\n");
     EXPECT_THAT(dir.Entries(), ElementsAre("card_plot.gpgl"));
 }
@@ -82,8 +83,12 @@ TEST(FileWrite, ReadOnlyFolderOrProtectedFileKeepsTheOldFile)
     struct Case {
         const char* name;
         mode_t folder, file;
+        TError_Kind kind;
     };
-    for (const Case& c : {Case{"read-only folder", 0555, 0644}, Case{"write-protected file", 0777, 0444}}) {
+    // The folder case leaves the file writable, so only the folder stands in
+    // the way (the file is the test's, not the ordinary user's).
+    for (const Case& c : {Case{"read-only folder", 0555, 0666, TError_Kind::Not_Writable},
+                          Case{"write-protected file", 0777, 0444, TError_Kind::Write_Protected}}) {
         SCOPED_TRACE(c.name);
         TTemp_Dir dir;
         const std::string f = dir.File("card_plot.gpgl");
@@ -91,10 +96,12 @@ TEST(FileWrite, ReadOnlyFolderOrProtectedFileKeepsTheOldFile)
         chmod(f.c_str(), c.file);
         chmod(dir.Path().c_str(), c.folder);
         const int result = Run_Unprivileged([&] {
-            std::string error;
-            if (Write_File_Atomic(f, "new content", &error))
+            const TError error = Write_File(f, "new content");
+            if (!error)
                 return 1;
-            return error.find("Cannot write \"" + f + "\"") == 0 ? 0 : 2;
+            if (error.Kind != c.kind)
+                return 3;
+            return error.Message.find("Cannot write \"" + f + "\"") == 0 ? 0 : 2;
         });
         chmod(dir.Path().c_str(), 0700);
         if (result == Unprivileged_Unavailable)

@@ -76,7 +76,7 @@ TEST_P(GoldenPage, WrittenAsExpected)
     ASSERT_TRUE(Save_Plot(core, g.format, out, 0, g.param, g.unit));
     const std::string expected_path = Test_Data(std::string("output/") + g.file);
     if (std::getenv("VANTREL_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(Write_File_Atomic(expected_path, Read_All(out)));
+        ASSERT_FALSE(Write_File(expected_path, Read_All(out)));
     }
     EXPECT_EQ(Read_All(out), Read_All(expected_path)) << g.file;
 }
