@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // One object placed in a cell.
@@ -59,6 +60,13 @@ public:
     // X² + Y² in float arithmetic.
     static float Cell_Key(TfPt p);
 
+    // The grid size YOpt keeps: of rows 2..40 (outer) by columns 2..20
+    // (inner), the first size whose every-row sweep is strictly shortest,
+    // as placing and sweeping them one after another picks it. The sizes
+    // are swept side by side on the worker threads; the objects must be
+    // loaded.
+    std::pair<int, int> Best_Sweep_Size();
+
 protected:
     TRouter_Grid() = default;
     // Sweeps rows 0 .. row_count-1, even rows with columns increasing.
@@ -67,6 +75,10 @@ protected:
 private:
     static int Cell_Id(int col, int row) { return col * kMax_Cells + row; }
     const std::vector<std::uint8_t>& Axis_Cells(int axis, int cells);
+    // Length of the sweep of every row of a rows x cols grid (both 2..40),
+    // as Place and Sweep_Rows(rows) measure it, without touching the
+    // router's state: the Axis_Cells tables must exist. order is scratch.
+    float Sweep_Length(int rows, int cols, std::vector<int>& order) const;
 
     // Per list index, from Load.
     std::vector<TPath_Obj*> Objs_;
