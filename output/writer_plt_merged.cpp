@@ -148,10 +148,11 @@ void Write_PLT_Tarvex(const TPDF_PathCore&, const TObj_List& objects, TStrings& 
     };
 
     lines.push_back(options.Header + ";");
-    const std::vector<int> pieces = Curve_Piece_Counts(objects, ratio);
+    // Every curve is set up once, on the worker threads, for its count
+    // and its points together.
+    const TCurve_Pieces pieces = Curve_Piece_Points(objects, ratio);
     size_t next_curve = 0;
     TObj_Pts run;
-    TxCurve curve;
     TOPlt plt;
     for (const auto& obj : objects) {
         plt.OPlt_Reset();
@@ -168,17 +169,14 @@ void Write_PLT_Tarvex(const TPDF_PathCore&, const TObj_List& objects, TStrings& 
                 run.ObjPts_Add(Conv(op.Pt[1].X, op.Pt[1].Y), options.Min_Dist);
                 break;
             case okCurve: {
-                curve.Set_Curve(1, Op_Curve_Pts(op));
-                const int n = pieces[next_curve++];
+                const std::vector<TdPt>& pts = pieces.Pts[next_curve++];
                 // A curve of one point adds its end point once.
-                if (curve.Degenerate()) {
+                if (pts.empty()) {
                     run.ObjPts_Add(Conv(op.Pt[3].X, op.Pt[3].Y), options.Min_Dist);
                     break;
                 }
-                for (int i = 0; i <= n; ++i) {
-                    TdPt p = curve.Curve_Point(1, static_cast<double>(i) / n);
+                for (const TdPt& p : pts)
                     run.ObjPts_Add(Conv(p.X, p.Y), options.Min_Dist);
-                }
                 break;
             }
             default:
