@@ -75,10 +75,6 @@ protected:
 private:
     static int Cell_Id(int col, int row) { return col * kMax_Cells + row; }
     const std::vector<std::uint8_t>& Axis_Cells(int axis, int cells);
-    // Length of the sweep of every row of a rows x cols grid (both 2..40),
-    // as Place and Sweep_Rows(rows) measure it, without touching the
-    // router's state: the Axis_Cells tables must exist. order is scratch.
-    float Sweep_Length(int rows, int cols, std::vector<int>& order) const;
 
     // Per list index, from Load.
     std::vector<TPath_Obj*> Objs_;
