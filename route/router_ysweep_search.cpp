@@ -5,12 +5,23 @@
 #include "core/worker_pool.h"
 #include "route/router_ysweep.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 namespace {
 
 constexpr int kMin_Size = 2, kMax_Rows = 40, kMax_Cols = 20;
+
+// Pt_Dist, operation for operation, where the compiler can inline it: the
+// sweeps measure tens of millions of steps and the call was a tenth of a
+// large page's time.
+inline float Step_Dist(TfPt p, TfPt q)
+{
+    long double dx = static_cast<long double>(q.X) - p.X;
+    long double dy = static_cast<long double>(q.Y) - p.Y;
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}
 
 // The loaded objects in the order cells give them up (take rank): their
 // start points and their cell per axis and cell count. A sweep then reads
@@ -41,9 +52,9 @@ float Sweep_Length(const TRanked& in, int rows, int cols, std::vector<std::uint1
     order.resize(size_t(n));
     for (int j = 0; j < n; ++j)
         order[size_t(start[place[size_t(j)]]++)] = j;
-    float length = Pt_Dist(TfPt{0, 0}, in.Pts[size_t(order[0])]);
+    float length = Step_Dist(TfPt{0, 0}, in.Pts[size_t(order[0])]);
     for (int k = 0; k + 1 < n; ++k)
-        length += Pt_Dist(in.Pts[size_t(order[size_t(k)])], in.Pts[size_t(order[size_t(k) + 1])]);
+        length += Step_Dist(in.Pts[size_t(order[size_t(k)])], in.Pts[size_t(order[size_t(k) + 1])]);
     return length;
 }
 
