@@ -10,11 +10,11 @@ namespace {
 // Below this many curves a part costs more to hand over than to count.
 constexpr int Curves_Per_Part = 64;
 
-std::vector<const TPath_Op*> Curves_Of(const TObj_List& objects)
+std::vector<const TPath_Op*> Curves_Of(const TObj_List& objects, size_t first, size_t end)
 {
     std::vector<const TPath_Op*> curves;
-    for (const auto& obj : objects)
-        for (const TPath_Op& op : obj->Ops)
+    for (size_t i = first; i < end && i < objects.size(); ++i)
+        for (const TPath_Op& op : objects[i]->Ops)
             if (op.Kind == okCurve)
                 curves.push_back(&op);
     return curves;
@@ -43,7 +43,7 @@ void Count_Range(const std::vector<const TPath_Op*>& curves, int from, int to, d
 
 std::vector<int> Curve_Piece_Counts(const TObj_List& objects, double ratio)
 {
-    const std::vector<const TPath_Op*> curves = Curves_Of(objects);
+    const std::vector<const TPath_Op*> curves = Curves_Of(objects, 0, objects.size());
     std::vector<int> counts(curves.size());
     Parallel_For(static_cast<int>(curves.size()), Curves_Per_Part,
                  [&](int from, int to) { Count_Range(curves, from, to, ratio, counts, nullptr); });
@@ -52,7 +52,12 @@ std::vector<int> Curve_Piece_Counts(const TObj_List& objects, double ratio)
 
 TCurve_Pieces Curve_Piece_Points(const TObj_List& objects, double ratio)
 {
-    const std::vector<const TPath_Op*> curves = Curves_Of(objects);
+    return Curve_Piece_Points(objects, 0, objects.size(), ratio);
+}
+
+TCurve_Pieces Curve_Piece_Points(const TObj_List& objects, size_t first, size_t end, double ratio)
+{
+    const std::vector<const TPath_Op*> curves = Curves_Of(objects, first, end);
     TCurve_Pieces r;
     r.Counts.resize(curves.size());
     r.Pts.resize(curves.size());

@@ -20,3 +20,6 @@ struct TCurve_Pieces {
     std::vector<std::vector<TdPt>> Pts;
 };
 TCurve_Pieces Curve_Piece_Points(const TObj_List& objects, double ratio);
+// The same for objects [first, end) of the list only: a writer takes the
+// list in blocks, so that the points of a whole page are never held at once.
+TCurve_Pieces Curve_Piece_Points(const TObj_List& objects, size_t first, size_t end, double ratio);

@@ -132,6 +132,14 @@ void TOPlt::OPlt_Copy(TStrings& out)
     Lines.clear();
 }
 
+namespace {
+
+// Objects whose curves are set up together: enough curves to keep every
+// worker busy, few enough points to hold.
+constexpr size_t kObjs_Per_Block = 2048;
+
+}  // namespace
+
 void Write_PLT_Tarvex(const TPDF_PathCore&, const TObj_List& objects, TStrings& lines,
                       const TTarvex_Options& options)
 {
@@ -149,12 +157,19 @@ void Write_PLT_Tarvex(const TPDF_PathCore&, const TObj_List& objects, TStrings& 
 
     lines.push_back(options.Header + ";");
     // Every curve is set up once, on the worker threads, for its count
-    // and its points together.
-    const TCurve_Pieces pieces = Curve_Piece_Points(objects, ratio);
-    size_t next_curve = 0;
+    // and its points together; a block of objects at a time, so that the
+    // points of a large page are not all held at once.
+    TCurve_Pieces pieces;
+    size_t next_curve = 0, block_end = 0;
     TObj_Pts run;
     TOPlt plt;
-    for (const auto& obj : objects) {
+    for (size_t k = 0; k < objects.size(); ++k) {
+        if (k == block_end) {
+            block_end = std::min(objects.size(), k + kObjs_Per_Block);
+            pieces = Curve_Piece_Points(objects, k, block_end, ratio);
+            next_curve = 0;
+        }
+        const auto& obj = objects[k];
         plt.OPlt_Reset();
         for (const TPath_Op& op : obj->Ops) {
             switch (op.Kind) {

@@ -80,6 +80,22 @@ TEST(CurvePieceCounts, PointsAreThoseOfTheCurveAtItsCount)
         }
 }
 
+TEST(CurvePieceCounts, A_Block_Of_Objects_Gets_Its_Slice_Of_The_Whole)
+{
+    const TObj_List objs = Mixed_Objects(400);
+    const TCurve_Pieces whole = Curve_Piece_Points(objs, 0.993642);
+    size_t before = 0;  // curves of the objects ahead of the block
+    for (size_t i = 0; i < 150; ++i)
+        for (const TPath_Op& op : objs[i]->Ops) before += op.Kind == okCurve;
+    const TCurve_Pieces block = Curve_Piece_Points(objs, 150, 330, 0.993642);
+    ASSERT_FALSE(block.Counts.empty());
+    for (size_t k = 0; k < block.Counts.size(); ++k) {
+        EXPECT_EQ(block.Counts[k], whole.Counts[before + k]) << k;
+        EXPECT_EQ(block.Pts[k], whole.Pts[before + k]) << k;
+    }
+    EXPECT_TRUE(Curve_Piece_Points(objs, 400, 900, 1.0).Counts.empty());  // past the end: nothing
+}
+
 TEST(CurvePieceCounts, EmptyListGivesNoCounts)
 {
     EXPECT_TRUE(Curve_Piece_Counts(TObj_List{}, 1.0).empty());
