@@ -5,10 +5,14 @@
 #include "core/text_format.h"
 #include "core/time_lap.h"
 #include "core/units.h"
+#include "core/worker_pool.h"
 
 #include <cmath>
 
 namespace {
+
+// Below this many objects a part costs more to hand over than to build.
+constexpr int kObjs_Per_Part = 256;
 
 // The statistics text shows whole numbers truncated toward zero. Going
 // through double keeps values beyond the int range (a runaway page) from
@@ -48,10 +52,14 @@ void Build_Objs(TPDF_PathCore& core, TObj_List& list, TReport& report, float res
     report.Move_Y = 0;
     report.Move_Len = 0;
 
-    for (auto& obj : list) {
-        Obj_Build(*obj, res);
+    // Objects are built independently on the worker threads; the sums
+    // are taken afterwards in list order, as one thread would take them.
+    Parallel_For(static_cast<int>(list.size()), kObjs_Per_Part, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i)
+            Obj_Build(*list[size_t(i)], res);
+    });
+    for (const auto& obj : list)
         report.Obj_Len += obj->Cut_Len;
-    }
 
     // Travel in cutting order, starting at the registration origin where
     // the cutter's sensor leaves the tool.

@@ -34,7 +34,11 @@ void Add_Curve(TPath_Obj& obj, const TPath_Op& op)
 void Fill_Pts(TPath_Obj& obj)
 {
     constexpr float kPt_Tol = 0.1f;
-    TPt_List list;
+    // One list per thread, kept between objects, and the result copied into
+    // the room the object's points already have: a page is built several
+    // times, and the allocations were most of the cost of this step.
+    thread_local TPt_List list;
+    list.Pts_Clear();
     for (const TPath_Op& op : obj.Ops) {
         if (op.Kind == okLine) {
             list.Pts_Add(op.Pt[0], kPt_Tol);
@@ -46,7 +50,7 @@ void Fill_Pts(TPath_Obj& obj)
                 list.Pts_Add(p, kPt_Tol);
         }
     }
-    obj.Pts = list.Points();
+    obj.Pts.assign(list.Points().begin(), list.Points().end());
 }
 
 }  // namespace

@@ -199,9 +199,12 @@ void Finish_Path(TPDF_PathCore& core, TObj_List& list, std::unique_ptr<TPath_Obj
     const auto& ops = p->Ops;
     const bool single = !ops.empty() && ops.front().Kind == okMove &&
                         std::none_of(ops.begin() + 1, ops.end(), [](const TPath_Op& op) { return op.Kind == okMove; });
-    if (single && p->Merge_Count == 0)
+    if (single && p->Merge_Count == 0) {
+        // The operations grew one by one; a large page keeps 100 000s of
+        // objects, so the room past the last operation is given back.
+        p->Ops.shrink_to_fit();
         list.push_back(std::move(p));
-    else
+    } else
         core.Obj_Split(list, *p);
     p.reset();
 }

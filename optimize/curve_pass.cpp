@@ -12,6 +12,7 @@
 // with the same answer as the test of each chain.
 #include "core/time_lap.h"
 #include "optimize/curve_chain.h"
+#include "optimize/curve_point_grid.h"
 #include "optimize/near_pass.h"
 #include "optimize/neighbors.h"
 #include "optimize/passes.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <string>
 #include <unordered_map>
@@ -34,113 +36,14 @@ bool Has_Curve(const TPath_Obj& obj)
     return std::any_of(obj.Ops.begin(), obj.Ops.end(), [](const TPath_Op& op) { return op.Kind == okCurve; });
 }
 
-// The bounds of an operation's flattened points (NaN points left out).
-TfRect Pts_Bounds(const TfPt_ArrayD& pts)
-{
-    TfRect b{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    for (const TfPt& q : pts) {
-        b.Left = std::fmin(b.Left, q.X), b.Right = std::fmax(b.Right, q.X);
-        b.Top = std::fmin(b.Top, q.Y), b.Bottom = std::fmax(b.Bottom, q.Y);
-    }
-    return b;
-}
-
-// Whether op (its points bounded by b) holds a point within the window and
-// the squared distance of p, as the chain test looks for one. A point more
-// than twice the window outside the bounds cannot pass the window test, so
-// such operations are not searched.
-bool Op_Has_Close(const TPath_Op& op, const TfRect& b, TfPt p, const TCurve_Tols& c)
-{
-    double far = 2.0 * c.Win;
-    if (p.X < b.Left - far || p.X > b.Right + far || p.Y < b.Top - far || p.Y > b.Bottom + far)
-        return false;
-    for (const TfPt& q : op.Res_Pts) {
-        float dx = p.X - q.X, dy = p.Y - q.Y;
-        if (!(std::fabs(dx) <= c.Win && std::fabs(dy) <= c.Win)) continue;
-        if (dx * dx + dy * dy < c.T2) return true;
-    }
-    return false;
-}
-
-// The points of an operation filed for the close-point test, NaN points left
-// out (they match nothing). A curve stretched across the page holds
-// hundreds of thousands of points, and testing every point of a neighbour
-// against all of them would take hours. The points are cut into bands one
-// window wide across the wider side of the operation's bounds and sorted by
-// band, then along the band, so that a test looks only at the points within
-// the window of p in both directions. Small operations are scanned as they
-// are.
-constexpr std::size_t kSort_Min_Pts = 256;
-
-struct TSorted_Pts {
-    struct TEntry {
-        std::int64_t Band;
-        float Along;
-        TfPt Pt;
-    };
-    bool By_X = true;
-    double Band_W = 0;  // 0: no bands (a window that is no width), plain scan
-    std::vector<TEntry> Pts;
-
-    float Key(const TfPt& q) const { return By_X ? q.X : q.Y; }
-    float Along(const TfPt& q) const { return By_X ? q.Y : q.X; }
-
-    // Far out (|key| beyond 2^50 windows) bands lose their precision; such
-    // a point is matched by the plain scan.
-    static constexpr double kMax_Bands = 1125899906842624.0;
-    std::int64_t Band_Of(double key) const
-    {
-        return static_cast<std::int64_t>(std::clamp(std::floor(key / Band_W), -kMax_Bands, kMax_Bands));
-    }
-
-    void Sort(const TfPt_ArrayD& pts, const TfRect& b, float win)
-    {
-        By_X = !(b.Right - b.Left < b.Bottom - b.Top);
-        Band_W = win > 0 && std::isfinite(win) ? win : 0;
-        Pts.clear();
-        for (const TfPt& q : pts)
-            if (!std::isnan(q.X) && !std::isnan(q.Y)) Pts.push_back({Band_W > 0 ? Band_Of(Key(q)) : 0, Along(q), q});
-        std::sort(Pts.begin(), Pts.end(),
-                  [](const TEntry& a, const TEntry& c) { return a.Band < c.Band || (a.Band == c.Band && a.Along < c.Along); });
-    }
-
-    static bool Close(TfPt p, TfPt q, const TCurve_Tols& c)
-    {
-        float dx = p.X - q.X, dy = p.Y - q.Y;
-        if (!(std::fabs(dx) <= c.Win && std::fabs(dy) <= c.Win)) return false;
-        return dx * dx + dy * dy < c.T2;
-    }
-
-    // Op_Has_Close over the filed points. A point is matched only within
-    // T = Win / 3 of p, so looking within one window of p in each direction
-    // misses none, rounding included.
-    bool Has_Close(TfPt p, const TCurve_Tols& c) const
-    {
-        if (std::isnan(p.X) || std::isnan(p.Y)) return false;
-        const double v = Key(p), w = Along(p);
-        if (Band_W == 0 || !(std::fabs(v) / Band_W < kMax_Bands / 2)) {
-            return std::any_of(Pts.begin(), Pts.end(), [&](const TEntry& e) { return Close(p, e.Pt, c); });
-        }
-        for (std::int64_t band = Band_Of(v - Band_W), last = Band_Of(v + Band_W); band <= last; ++band) {
-            auto it = std::lower_bound(Pts.begin(), Pts.end(), std::pair{band, w - Band_W},
-                                       [](const TEntry& e, const std::pair<std::int64_t, double>& k) {
-                                           return e.Band < k.first || (e.Band == k.first && e.Along < k.second);
-                                       });
-            for (; it != Pts.end() && it->Band == band && it->Along <= w + Band_W; ++it)
-                if (Close(p, it->Pt, c)) return true;
-        }
-        return false;
-    }
-};
-
-// The sorted points of the large operations, made once per pass: the
-// operations do not move while the pass runs.
-using TSorted_Cache = std::unordered_map<const TPath_Op*, TSorted_Pts>;
+// The point grids of the neighbours, made once per pass when first asked
+// for: the operations do not move while the pass runs.
+using TGrid_Cache = std::unordered_map<const TPath_Obj*, std::unique_ptr<TCurve_Point_Grid>>;
 
 class TCurve_Run_Test {
 public:
-    TCurve_Run_Test(const TPath_Obj& q, const TPath_Op& r, const TCurve_Tols& c, TSorted_Cache& sorted)
-        : Q_(q), R_(r), C_(c), Sorted_(sorted)
+    TCurve_Run_Test(const TPath_Obj& q, const TPath_Op& r, const TCurve_Tols& c, TGrid_Cache& grids)
+        : Q_(q), R_(r), C_(c), Grids_(grids)
     {
     }
 
@@ -160,29 +63,63 @@ public:
 
 private:
     // Need_[s - first]: the smallest e for which chain [s, e] holds a close
-    // point for every point of r (kNo_Op when none does).
+    // point for every point of r (kNo_Op when none does). The close
+    // (operation, point) pairs come from the neighbour's point grid; as soon
+    // as one point of r is close to no operation of the run, no chain of
+    // the run can hold r and the search stops there.
     void Measure(int first, int last)
     {
+        const TCurve_Point_Grid& grid = Grid();
         const TfPt_ArrayD& pts = R_.Res_Pts;
-        std::vector<int> next(pts.size(), kNo_Op);
+        const int n = last - first + 1;
         First_ = first;
-        Need_.assign(size_t(last - first + 1), kNo_Op);
-        for (int s = last; s >= first; --s) {
-            const TPath_Op& op = Q_.Ops[size_t(s)];
-            TfRect b = Pts_Bounds(op.Res_Pts);
-            const TSorted_Pts* sorted = nullptr;
-            if (op.Res_Pts.size() >= kSort_Min_Pts) {
-                auto [at, added] = Sorted_.try_emplace(&op);
-                if (added) at->second.Sort(op.Res_Pts, b, C_.Win);
-                sorted = &at->second;
-            }
-            int need = 0;
-            for (size_t k = 0; k < pts.size(); ++k) {
-                if (sorted ? sorted->Has_Close(pts[k], C_) : Op_Has_Close(op, b, pts[k], C_)) next[k] = s;
-                need = std::max(need, next[k]);
-            }
-            Need_[size_t(s - first)] = need;
+        Need_.assign(size_t(n), kNo_Op);
+        Stamp_.assign(size_t(n), 0);
+        Hits_.clear();
+        for (size_t k = 0; k < pts.size(); ++k) {
+            const std::uint32_t stamp = static_cast<std::uint32_t>(k) + 1;
+            bool any = false;
+            grid.Close_Ops(pts[k], first, last, [&](int s) {
+                if (Stamp_[size_t(s - first)] == stamp) return;
+                Stamp_[size_t(s - first)] = stamp;
+                Hits_.push_back({s, static_cast<int>(k)});
+                any = true;
+            });
+            if (!any) return;
         }
+        Fill_Need(first, last, pts.size());
+    }
+
+    // Walks the run backwards keeping, per point of r, the nearest operation
+    // from s on that holds a close point; Need_ is their largest. The
+    // largest only falls as s falls, so a count per operation finds it.
+    void Fill_Need(int first, int last, size_t n_pts)
+    {
+        std::sort(Hits_.begin(), Hits_.end(), [](const THit& a, const THit& b) { return a.Op > b.Op; });
+        std::vector<int> next(n_pts, kNo_Op);
+        std::vector<size_t> count(size_t(last - first + 1), 0);
+        size_t unmatched = n_pts;
+        int top = last;
+        size_t h = 0;
+        for (int s = last; s >= first; --s) {
+            for (; h < Hits_.size() && Hits_[h].Op == s; ++h) {
+                int& nk = next[size_t(Hits_[h].Pt)];
+                if (nk == kNo_Op) --unmatched;
+                else --count[size_t(nk - first)];
+                nk = s;
+                ++count[size_t(s - first)];
+            }
+            if (unmatched > 0) continue;
+            while (top > s && count[size_t(top - first)] == 0) --top;
+            Need_[size_t(s - first)] = n_pts == 0 ? 0 : top;
+        }
+    }
+
+    const TCurve_Point_Grid& Grid()
+    {
+        auto [at, added] = Grids_.try_emplace(&Q_);
+        if (added) at->second = std::make_unique<TCurve_Point_Grid>(Q_, C_);
+        return *at->second;
     }
 
     int Start_Mark(int s, int last)
@@ -210,16 +147,22 @@ private:
     const TPath_Obj& Q_;
     const TPath_Op& R_;
     const TCurve_Tols& C_;
-    TSorted_Cache& Sorted_;
+    struct THit {
+        int Op, Pt;
+    };
+
+    TGrid_Cache& Grids_;
     int First_ = 0;
     std::vector<int> Need_;
+    std::vector<std::uint32_t> Stamp_;
+    std::vector<THit> Hits_;
 };
 
 // Marks r from the chains of q, scanning q's runs of curves in order.
-void Mark_Curve(TPath_Op& r, const TPath_Obj& q, const TCurve_Tols& c, TSorted_Cache& sorted)
+void Mark_Curve(TPath_Op& r, const TPath_Obj& q, const TCurve_Tols& c, TGrid_Cache& grids)
 {
     TCurve curve;
-    TCurve_Run_Test test(q, r, c, sorted);
+    TCurve_Run_Test test(q, r, c, grids);
     int pos = 0, first = 0, last = 0;
     int n = static_cast<int>(q.Ops.size());
     do {
@@ -233,13 +176,13 @@ void Mark_Curve(TPath_Op& r, const TPath_Obj& q, const TCurve_Tols& c, TSorted_C
     } while (pos < n - 1);
 }
 
-void Mark_Pair(TPath_Obj& p, const TPath_Obj& q, const TCurve_Tols& c, TSorted_Cache& sorted)
+void Mark_Pair(TPath_Obj& p, const TPath_Obj& q, const TCurve_Tols& c, TGrid_Cache& grids)
 {
     for (TPath_Op& r : p.Ops) {
         // A curve marked already can gain nothing more.
         if (r.Kind != okCurve || r.Curve_Mark != 0) continue;
         if (!Rect_Inside(q.Box, r.Box, c.Box)) continue;
-        Mark_Curve(r, q, c, sorted);
+        Mark_Curve(r, q, c, grids);
     }
 }
 
@@ -254,13 +197,13 @@ void Optimize_Curve(TPDF_PathCore& core, TObj_List& list, float curve_mm)
     TPath_Pair pairs;
     TNeighbor_Finder finder(list);
     std::vector<int> near;
-    TSorted_Cache sorted;
+    TGrid_Cache grids;
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
         TPath_Obj& p = *list[size_t(i)];
         if (!Has_Curve(p)) continue;
         if (finder.Find(i, curve_mm, near) == 0) continue;
         for (int j : near)
-            if (pairs.Pair_New(i, j)) Mark_Pair(p, *list[size_t(j)], c, sorted);
+            if (pairs.Pair_New(i, j)) Mark_Pair(p, *list[size_t(j)], c, grids);
     }
     core.Debug_Msg("  Optimize Curve ( " + Ms_Text(lap.Lap_Ms()) + " ms )");
 }

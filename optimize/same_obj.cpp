@@ -6,9 +6,10 @@
 #include "core/time_lap.h"
 #include "optimize/passes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <compare>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -18,7 +19,7 @@ constexpr float kEnd_Tol_Mm = 0.2f;
 
 bool Within(float a, float b) { return std::fabs(double(a) - b) < kSame_Tol; }
 
-// Candidates are found by hashing operation count, centre and length into
+// Candidates are found by filing operation count, centre and length into
 // cells twice the tolerance wide: two values closer than the tolerance land
 // in the same or an adjacent cell.
 constexpr double kCell = 2 * kSame_Tol;
@@ -37,16 +38,7 @@ std::int64_t Cell_Of(float v)
 
 struct TKey {
     std::int64_t Ops, X, Y, Len;
-    bool operator==(const TKey&) const = default;
-};
-
-struct TKey_Hash {
-    size_t operator()(const TKey& k) const
-    {
-        std::uint64_t h = 1469598103934665603ull;
-        for (std::int64_t v : {k.Ops, k.X, k.Y, k.Len}) h = (h ^ std::uint64_t(v)) * 1099511628211ull;
-        return static_cast<size_t>(h ^ (h >> 29));
-    }
+    auto operator<=>(const TKey&) const = default;
 };
 
 TKey Key_Of(const TPath_Obj& o)
@@ -54,14 +46,22 @@ TKey Key_Of(const TPath_Obj& o)
     return {std::int64_t(o.Ops.size()), Cell_Of(o.Center.X), Cell_Of(o.Center.Y), Cell_Of(o.Cut_Len)};
 }
 
-using TCells = std::unordered_map<TKey, std::vector<int>, TKey_Hash>;
+// The keys of the hashable objects, sorted: the cells of one (count, x, y)
+// lie side by side in order of length, so the three length cells next to a
+// key are one range.
+struct TCell_Entry {
+    TKey Key;
+    int Index;
+};
+using TCells = std::vector<TCell_Entry>;
 
 TCells Make_Cells(const TObj_List& list)
 {
     TCells cells;
     cells.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i)
-        if (Hashable(*list[i])) cells[Key_Of(*list[i])].push_back(static_cast<int>(i));
+        if (Hashable(*list[i])) cells.push_back({Key_Of(*list[i]), static_cast<int>(i)});
+    std::sort(cells.begin(), cells.end(), [](const TCell_Entry& a, const TCell_Entry& b) { return a.Key < b.Key; });
     return cells;
 }
 
@@ -76,11 +76,12 @@ void Candidates(const TCells& cells, const TObj_List& list, int p, std::vector<i
     }
     TKey k = Key_Of(o);
     for (std::int64_t dx = -1; dx <= 1; ++dx)
-        for (std::int64_t dy = -1; dy <= 1; ++dy)
-            for (std::int64_t dl = -1; dl <= 1; ++dl) {
-                auto it = cells.find(TKey{k.Ops, k.X + dx, k.Y + dy, k.Len + dl});
-                if (it != cells.end()) out.insert(out.end(), it->second.begin(), it->second.end());
-            }
+        for (std::int64_t dy = -1; dy <= 1; ++dy) {
+            const TKey lo{k.Ops, k.X + dx, k.Y + dy, k.Len - 1}, hi{k.Ops, k.X + dx, k.Y + dy, k.Len + 1};
+            auto it = std::lower_bound(cells.begin(), cells.end(), lo,
+                                       [](const TCell_Entry& e, const TKey& key) { return e.Key < key; });
+            for (; it != cells.end() && it->Key <= hi; ++it) out.push_back(it->Index);
+        }
 }
 
 std::string Same_Report(float ms, int n)

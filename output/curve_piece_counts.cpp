@@ -1,26 +1,41 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "output/curve_piece_counts.h"
 
+#include "core/worker_pool.h"
 #include "optimize/curve_toolkit.h"
 #include "output/writer_common.h"
 
-#include <algorithm>
-#include <exception>
-#include <system_error>
-#include <thread>
-
 namespace {
 
-// Below this many curves a thread costs more than it saves.
-constexpr size_t Curves_Per_Thread = 256;
-constexpr unsigned Max_Threads = 16;
+// Below this many curves a part costs more to hand over than to count.
+constexpr int Curves_Per_Part = 64;
 
-void Count_Range(const std::vector<const TPath_Op*>& curves, size_t from, size_t to, double ratio, std::vector<int>& out)
+std::vector<const TPath_Op*> Curves_Of(const TObj_List& objects, size_t first, size_t end)
+{
+    std::vector<const TPath_Op*> curves;
+    for (size_t i = first; i < end && i < objects.size(); ++i)
+        for (const TPath_Op& op : objects[i]->Ops)
+            if (op.Kind == okCurve)
+                curves.push_back(&op);
+    return curves;
+}
+
+// Counts (and, with pts given, points) of curves [from, to); each curve
+// writes only its own slots.
+void Count_Range(const std::vector<const TPath_Op*>& curves, int from, int to, double ratio, std::vector<int>& out,
+                 std::vector<std::vector<TdPt>>* pts)
 {
     TxCurve curve;
-    for (size_t k = from; k < to; ++k) {
-        curve.Set_Curve(1, Op_Curve_Pts(*curves[k]));
-        out[k] = curve.Degenerate() ? 0 : curve.Curve_Segments(ratio);
+    for (int k = from; k < to; ++k) {
+        curve.Set_Curve(1, Op_Curve_Pts(*curves[size_t(k)]));
+        const int n = curve.Degenerate() ? 0 : curve.Curve_Segments(ratio);
+        out[size_t(k)] = n;
+        if (!pts || n == 0)
+            continue;
+        std::vector<TdPt>& p = (*pts)[size_t(k)];
+        p.resize(size_t(n) + 1);
+        for (int i = 0; i <= n; ++i)
+            p[size_t(i)] = curve.Curve_Point(1, static_cast<double>(i) / n);
     }
 }
 
@@ -28,42 +43,25 @@ void Count_Range(const std::vector<const TPath_Op*>& curves, size_t from, size_t
 
 std::vector<int> Curve_Piece_Counts(const TObj_List& objects, double ratio)
 {
-    std::vector<const TPath_Op*> curves;
-    for (const auto& obj : objects)
-        for (const TPath_Op& op : obj->Ops)
-            if (op.Kind == okCurve)
-                curves.push_back(&op);
+    const std::vector<const TPath_Op*> curves = Curves_Of(objects, 0, objects.size());
     std::vector<int> counts(curves.size());
-
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t parts = std::min<size_t>({cores, Max_Threads, curves.size() / Curves_Per_Thread + 1});
-    // jthread: the workers are joined however this function is left.
-    std::vector<std::jthread> workers;
-    std::vector<std::exception_ptr> errors(parts);
-    size_t done = 0;  // curves handed to a thread (the rest run here)
-    for (size_t t = 1; t < parts; ++t) {
-        const size_t from = curves.size() * t / parts, to = curves.size() * (t + 1) / parts;
-        try {
-            workers.emplace_back([&, t, from, to] {
-                try {
-                    Count_Range(curves, from, to, ratio, counts);
-                } catch (...) {
-                    errors[t] = std::current_exception();
-                }
-            });
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: this thread does the rest
-        }
-        done = to;
-    }
-    // This thread takes the first part, and the parts no thread was started for.
-    const size_t first_end = curves.size() / parts;
-    Count_Range(curves, 0, first_end, ratio, counts);
-    Count_Range(curves, std::max(first_end, done), curves.size(), ratio, counts);
-    for (auto& w : workers)
-        w.join();
-    for (auto& e : errors)
-        if (e)
-            std::rethrow_exception(e);
+    Parallel_For(static_cast<int>(curves.size()), Curves_Per_Part,
+                 [&](int from, int to) { Count_Range(curves, from, to, ratio, counts, nullptr); });
     return counts;
+}
+
+TCurve_Pieces Curve_Piece_Points(const TObj_List& objects, double ratio)
+{
+    return Curve_Piece_Points(objects, 0, objects.size(), ratio);
+}
+
+TCurve_Pieces Curve_Piece_Points(const TObj_List& objects, size_t first, size_t end, double ratio)
+{
+    const std::vector<const TPath_Op*> curves = Curves_Of(objects, first, end);
+    TCurve_Pieces r;
+    r.Counts.resize(curves.size());
+    r.Pts.resize(curves.size());
+    Parallel_For(static_cast<int>(curves.size()), Curves_Per_Part,
+                 [&](int from, int to) { Count_Range(curves, from, to, ratio, r.Counts, &r.Pts); });
+    return r;
 }

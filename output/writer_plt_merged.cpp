@@ -132,6 +132,14 @@ void TOPlt::OPlt_Copy(TStrings& out)
     Lines.clear();
 }
 
+namespace {
+
+// Objects whose curves are set up together: enough curves to keep every
+// worker busy, few enough points to hold.
+constexpr size_t kObjs_Per_Block = 2048;
+
+}  // namespace
+
 void Write_PLT_Tarvex(const TPDF_PathCore&, const TObj_List& objects, TStrings& lines,
                       const TTarvex_Options& options)
 {
@@ -148,12 +156,20 @@ void Write_PLT_Tarvex(const TPDF_PathCore&, const TObj_List& objects, TStrings& 
     };
 
     lines.push_back(options.Header + ";");
-    const std::vector<int> pieces = Curve_Piece_Counts(objects, ratio);
-    size_t next_curve = 0;
+    // Every curve is set up once, on the worker threads, for its count
+    // and its points together; a block of objects at a time, so that the
+    // points of a large page are not all held at once.
+    TCurve_Pieces pieces;
+    size_t next_curve = 0, block_end = 0;
     TObj_Pts run;
-    TxCurve curve;
     TOPlt plt;
-    for (const auto& obj : objects) {
+    for (size_t k = 0; k < objects.size(); ++k) {
+        if (k == block_end) {
+            block_end = std::min(objects.size(), k + kObjs_Per_Block);
+            pieces = Curve_Piece_Points(objects, k, block_end, ratio);
+            next_curve = 0;
+        }
+        const auto& obj = objects[k];
         plt.OPlt_Reset();
         for (const TPath_Op& op : obj->Ops) {
             switch (op.Kind) {
@@ -168,17 +184,14 @@ void Write_PLT_Tarvex(const TPDF_PathCore&, const TObj_List& objects, TStrings& 
                 run.ObjPts_Add(Conv(op.Pt[1].X, op.Pt[1].Y), options.Min_Dist);
                 break;
             case okCurve: {
-                curve.Set_Curve(1, Op_Curve_Pts(op));
-                const int n = pieces[next_curve++];
+                const std::vector<TdPt>& pts = pieces.Pts[next_curve++];
                 // A curve of one point adds its end point once.
-                if (curve.Degenerate()) {
+                if (pts.empty()) {
                     run.ObjPts_Add(Conv(op.Pt[3].X, op.Pt[3].Y), options.Min_Dist);
                     break;
                 }
-                for (int i = 0; i <= n; ++i) {
-                    TdPt p = curve.Curve_Point(1, static_cast<double>(i) / n);
+                for (const TdPt& p : pts)
                     run.ObjPts_Add(Conv(p.X, p.Y), options.Min_Dist);
-                }
                 break;
             }
             default:

@@ -57,21 +57,7 @@ void Route_Grid(TObj_List& objs, bool search)
     TRouter router;
     router.Load(objs);
     if (search) {
-        bool have = false;
-        float best = 0;
-        int best_r = 2, best_c = 2;
-        for (int r = 2; r <= 40; ++r)
-            for (int c = 2; c <= 20; ++c) {
-                router.Place(r, c);
-                router.Sweep();
-                // Strictly shorter only: the first of equal sizes wins.
-                if (!have || router.Length < best) {
-                    have = true;
-                    best = router.Length;
-                    best_r = r;
-                    best_c = c;
-                }
-            }
+        const auto [best_r, best_c] = router.Best_Sweep_Size();
         router.Place(2 * best_r, best_c);
     } else {
         router.Place(40, 40);

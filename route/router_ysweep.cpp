@@ -26,12 +26,17 @@ int Cell_Index(long double frac, int cells)
     long double t = frac * cells;
     if (std::isnan(t))
         return 0;
-    long double r = std::nearbyint(t);
-    if (r >= cells)
-        r = cells - 1;
-    if (r <= 0)
-        r = 0;
-    return static_cast<int>(r);
+    // Rounding to the nearest, halves to even, as nearbyint does in the
+    // default mode; t - floor(t) is exact. Values outside (0, cells) end
+    // on the border cells whatever their rounding.
+    if (t >= cells)
+        return cells - 1;
+    if (t <= 0)
+        return 0;
+    const int i = static_cast<int>(t);
+    const long double d = t - i;
+    const int r = d > 0.5L ? i + 1 : d < 0.5L ? i : i + (i & 1);
+    return std::min(r, cells - 1);
 }
 
 }  // namespace

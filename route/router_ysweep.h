@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // One object placed in a cell.
@@ -58,6 +59,13 @@ public:
     static int Cell_Next(const TGrid_Cell& cell, int prev);
     // X² + Y² in float arithmetic.
     static float Cell_Key(TfPt p);
+
+    // The grid size YOpt keeps: of rows 2..40 (outer) by columns 2..20
+    // (inner), the first size whose every-row sweep is strictly shortest,
+    // as placing and sweeping them one after another picks it. The sizes
+    // are swept side by side on the worker threads; the objects must be
+    // loaded.
+    std::pair<int, int> Best_Sweep_Size();
 
 protected:
     TRouter_Grid() = default;

@@ -57,9 +57,49 @@ TEST(CurvePieceCounts, MatchTheCountOfEachCurveInOrder)
     }
 }
 
+TEST(CurvePieceCounts, PointsAreThoseOfTheCurveAtItsCount)
+{
+    const TObj_List objs = Mixed_Objects(700);
+    const TCurve_Pieces pieces = Curve_Piece_Points(objs, 1.0);
+    EXPECT_EQ(pieces.Counts, Curve_Piece_Counts(objs, 1.0));
+    ASSERT_EQ(pieces.Pts.size(), pieces.Counts.size());
+    size_t k = 0;
+    TxCurve curve;
+    for (const auto& obj : objs)
+        for (const TPath_Op& op : obj->Ops) {
+            if (op.Kind != okCurve)
+                continue;
+            curve.Set_Curve(1, Op_Curve_Pts(op));
+            const int n = pieces.Counts[k];
+            const std::vector<TdPt>& pts = pieces.Pts[k];
+            // A curve of one point gets no points: the writer draws its end.
+            ASSERT_EQ(pts.size(), n == 0 ? 0u : size_t(n) + 1) << "curve " << k;
+            for (int i = 0; i < static_cast<int>(pts.size()); ++i)
+                ASSERT_EQ(pts[size_t(i)], curve.Curve_Point(1, static_cast<double>(i) / n)) << "curve " << k;
+            ++k;
+        }
+}
+
+TEST(CurvePieceCounts, A_Block_Of_Objects_Gets_Its_Slice_Of_The_Whole)
+{
+    const TObj_List objs = Mixed_Objects(400);
+    const TCurve_Pieces whole = Curve_Piece_Points(objs, 0.993642);
+    size_t before = 0;  // curves of the objects ahead of the block
+    for (size_t i = 0; i < 150; ++i)
+        for (const TPath_Op& op : objs[i]->Ops) before += op.Kind == okCurve;
+    const TCurve_Pieces block = Curve_Piece_Points(objs, 150, 330, 0.993642);
+    ASSERT_FALSE(block.Counts.empty());
+    for (size_t k = 0; k < block.Counts.size(); ++k) {
+        EXPECT_EQ(block.Counts[k], whole.Counts[before + k]) << k;
+        EXPECT_EQ(block.Pts[k], whole.Pts[before + k]) << k;
+    }
+    EXPECT_TRUE(Curve_Piece_Points(objs, 400, 900, 1.0).Counts.empty());  // past the end: nothing
+}
+
 TEST(CurvePieceCounts, EmptyListGivesNoCounts)
 {
     EXPECT_TRUE(Curve_Piece_Counts(TObj_List{}, 1.0).empty());
+    EXPECT_TRUE(Curve_Piece_Points(TObj_List{}, 1.0).Pts.empty());
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "core/worker_pool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// One call of Parallel_For: ranges are taken by whichever thread asks next.
+struct TJob {
+    const std::function<void(int, int)>* Part = nullptr;
+    int N = 0, Chunk = 1, Ranges = 0;
+    std::atomic<int> Next{0};
+    std::mutex Lock;
+    std::condition_variable Done_Cv;
+    int Helpers_Left = 0;  // pool threads still working on it
+    std::exception_ptr Error;
+
+    // Takes ranges until none is left.
+    void Work()
+    {
+        for (int r; (r = Next.fetch_add(1)) < Ranges;) {
+            const int b = r * Chunk, e = std::min(N, b + Chunk);
+            try {
+                (*Part)(b, e);
+            } catch (...) {
+                std::lock_guard g(Lock);
+                if (!Error) Error = std::current_exception();
+            }
+        }
+    }
+};
+
+thread_local bool In_Worker = false;
+
+class TPool {
+public:
+    TPool()
+    {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned t = 1; t < cores; ++t) {
+            try {
+                Threads_.emplace_back([this] { Loop(); });
+            } catch (const std::system_error&) {
+                break;  // fewer threads: the callers do more themselves
+            }
+        }
+    }
+    ~TPool()
+    {
+        {
+            std::lock_guard g(Lock_);
+            Stop_ = true;
+        }
+        Cv_.notify_all();
+        for (auto& t : Threads_) t.join();
+    }
+
+    int Size() const { return static_cast<int>(Threads_.size()) + 1; }
+
+    void Run(const std::shared_ptr<TJob>& job, int helpers)
+    {
+        {
+            std::lock_guard g(Lock_);
+            for (int h = 0; h < helpers; ++h) Queue_.push_back(job);
+        }
+        Cv_.notify_all();
+    }
+
+private:
+    void Loop()
+    {
+        In_Worker = true;
+        for (;;) {
+            std::shared_ptr<TJob> job;
+            {
+                std::unique_lock g(Lock_);
+                Cv_.wait(g, [this] { return Stop_ || !Queue_.empty(); });
+                if (Stop_ && Queue_.empty()) return;
+                job = std::move(Queue_.front());
+                Queue_.pop_front();
+            }
+            job->Work();
+            std::lock_guard g(job->Lock);
+            if (--job->Helpers_Left == 0) job->Done_Cv.notify_all();
+        }
+    }
+
+    std::vector<std::thread> Threads_;
+    std::mutex Lock_;
+    std::condition_variable Cv_;
+    std::deque<std::shared_ptr<TJob>> Queue_;
+    bool Stop_ = false;
+};
+
+TPool& Pool()
+{
+    static TPool pool;
+    return pool;
+}
+
+}  // namespace
+
+int Worker_Count() { return Pool().Size(); }
+
+void Parallel_For(int n, int min_chunk, const std::function<void(int begin, int end)>& part)
+{
+    if (n <= 0) return;
+    const int chunk_min = std::max(1, min_chunk);
+    const int threads = In_Worker ? 1 : Pool().Size();
+    // A few ranges per thread even out parts of unequal cost.
+    const int chunk = std::max(chunk_min, (n + 4 * threads - 1) / (4 * threads));
+    const int ranges = (n + chunk - 1) / chunk;
+    if (threads == 1 || ranges == 1) {
+        part(0, n);
+        return;
+    }
+    auto job = std::make_shared<TJob>();
+    job->Part = &part;
+    job->N = n;
+    job->Chunk = chunk;
+    job->Ranges = ranges;
+    const int helpers = std::min(threads - 1, ranges - 1);
+    job->Helpers_Left = helpers;
+    Pool().Run(job, helpers);
+    job->Work();
+    std::unique_lock g(job->Lock);
+    job->Done_Cv.wait(g, [&] { return job->Helpers_Left == 0; });
+    if (job->Error) std::rethrow_exception(job->Error);
+}
