@@ -102,8 +102,10 @@ TEST(Curve_Grid, Large_Pages_Keep_Their_Marks)
     }
     const std::pair<std::string, std::string> pages[] = {
         {"fuzz/regressions/pdf/slow-curve.pdf", "1072 0 263 8327992852735410955"},
-        {"fuzz/regressions/pdf/slow-curve-2.pdf", "3992 0 657 11681146339229433627"},
-        {"fuzz/regressions/pdf/slow-curve-3.pdf", "2184 0 127 11579797028233787667"},
+        // These two hold a path with a point beyond the coordinate limit,
+        // which the reader drops whole: their digests are of that reading.
+        {"fuzz/regressions/pdf/slow-curve-2.pdf", "4003 0 642 12885596643389563345"},
+        {"fuzz/regressions/pdf/slow-curve-3.pdf", "2186 0 118 5289619808788438979"},
         {sign, "4492 2 6 5096094687126473765"},
     };
     for (const auto& [file, want] : pages) EXPECT_EQ(Marks_Digest(file), want) << file;
