@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // One object of the page picture with its operation marks and warnings.
 #include "core/view_draw.h"
+#include "core/path_walk.h"
 
 #include <algorithm>
 #include <string>
@@ -171,21 +172,11 @@ void Draw_Obj(const TPDF_PathCore& core, const TPath_Obj& obj, TCanvas& canvas, 
     const bool warnings = mode != dmPlot;
     canvas.Set_Brush(Draw_Clr_White, bsClear);
     canvas.Set_Pen(color, 1);
-    for (std::size_t i = 0; i < obj.Ops.size(); ++i) {
-        const TPath_Op& op = obj.Ops[i];
-        const int k = static_cast<int>(i);
-        switch (op.Kind) {
-        case okMove:
-            canvas.Move_To(d.Px(op.Pt[1]));
-            break;
-        case okLine:
-            Draw_Line_Op(d, op, k, warnings);
-            break;
-        case okCurve:
-            Draw_Curve_Op(d, op, k, warnings);
-            break;
-        default:
-            break;
-        }
-    }
+    Walk_Ops(obj.Ops, TOp_Walker{[&](const TPath_Op& op) { canvas.Move_To(d.Px(op.Pt[1])); },
+                                 [&](const TPath_Op& op, std::size_t i) {
+                                     Draw_Line_Op(d, op, static_cast<int>(i), warnings);
+                                 },
+                                 [&](const TPath_Op& op, std::size_t i) {
+                                     Draw_Curve_Op(d, op, static_cast<int>(i), warnings);
+                                 }});
 }
