@@ -61,7 +61,7 @@ TEST(Cli_Options, EveryOption)
 TEST(Cli_Options, RouteAndFlipValues)
 {
     const std::pair<const char*, TRoute_Style> routes[] = {
-        {"none", rsRoute_None}, {"tsp", rsRoute_TSP}, {"tspopt", rsRoute_TSPOpt}, {"ymin", rsRoute_YMin}};
+        {"none", rsRoute_None}, {"tsp", rsRoute_TSP}, {"tspopt", rsRoute_TSPOpt}, {"ymin", rsRoute_YMin}, {"best", rsRoute_Best}};
     for (auto [text, style] : routes)
         EXPECT_EQ(Parse_Ok({"f.pdf", "--route", text}).Route, style) << text;
 
