@@ -23,10 +23,7 @@ TBest_Result Run_Default(benchmark::State& state, const TRoute_Page& page)
 {
     TBest_Result r;
     for (auto _ : state) {
-        TBest_Params prm;
-        if (getenv("BEST_KICKS")) prm.Kicks_Per_Item = atof(getenv("BEST_KICKS"));
-        if (getenv("BEST_TIME")) prm.Time_Limit_S = atof(getenv("BEST_TIME"));
-        r = Best_Tour(page.Items, page.Before, prm);
+        r = Best_Tour(page.Items, page.Before, TBest_Params{});
         benchmark::DoNotOptimize(r.Travel);
     }
     return r;
