@@ -92,7 +92,7 @@ void BM_TSP_Optimize(benchmark::State& state)
         state.counters[name + "_ms"] = t.Tour_Ms;
     }
 }
-BENCHMARK(BM_TSP_Optimize)->Args({500, rlHigh})->Args({1000, rlLow})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TSP_Optimize)->Args({100, rlHigh})->Args({130, rlHigh})->Args({160, rlHigh})->Args({200, rlHigh})->Args({500, rlHigh})->Args({1000, rlLow})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The chain alone, on bare points.
 void BM_Nearest_Chain(benchmark::State& state)

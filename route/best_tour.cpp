@@ -39,6 +39,8 @@ constexpr int kKick_Window = 40;
 constexpr int kMax_Or_Len = 8;
 // Longest stretch turned group by group.
 constexpr int kMax_Group_Len = 100;
+// Closed objects with more vertices keep their entry in Best_Entries.
+constexpr int kMax_DP_Verts = 32;
 // Perturbation rounds every page of up to 200 objects gets in full.
 constexpr long kMin_Kicks = 8000;
 
@@ -82,6 +84,8 @@ private:
     bool Try_Or_Opt(int a);
     bool Try_Entry(int a);
     bool Try_Group_Reverse(int lo, int hi);
+    void Inside_First(int lo, int hi);
+    bool Best_Entries();
     double Reverse_Delta(int lo, int hi) const;
     bool Reverse_Ok(int lo, int hi) const;
     void Reverse(int lo, int hi);
@@ -363,49 +367,45 @@ bool TBest_Search::Try_Reverse(int a)
     return true;
 }
 
-// Reverses lo..hi, then sorts it back into inside-first order, each object
-// as early as the reversed order allows: groups of enclosed objects and their
-// enclosures come in reversed order, each group in its own. Kept only when
-// the travel gets shorter.
-bool TBest_Search::Try_Group_Reverse(int lo, int hi)
+// Sorts lo..hi into inside-first order, each object as early as its order
+// there allows (a stable topological sort): groups of enclosed objects and
+// their enclosures stay where they are, each group in its own order.
+void TBest_Search::Inside_First(int lo, int hi)
 {
     const int len = hi - lo + 1;
-    if (len > kMax_Group_Len) return false;
-    for (int k = lo; k <= hi; ++k)
-        if (!Reversible(Tour_[size_t(k)])) return false;
-    const double before = Window_Cost(lo, hi);
-    std::vector<int> saved(Tour_.begin() + lo, Tour_.begin() + hi + 1);
+    std::vector<int> seq(Tour_.begin() + lo, Tour_.begin() + hi + 1);
     std::vector<int> waiting(size_t(len), 0);
-    // Slot k of the reversed stretch holds saved[len - 1 - k].
-    auto slot = [&](int x) { return hi - Pos_[size_t(x)]; };
     for (int k = 0; k < len; ++k)
-        for (int child : Before_[size_t(saved[size_t(len - 1 - k)])])
+        for (int child : Before_[size_t(seq[size_t(k)])])
             if (Pos_[size_t(child)] >= lo && Pos_[size_t(child)] <= hi) ++waiting[size_t(k)];
     std::priority_queue<int, std::vector<int>, std::greater<int>> ready;
     for (int k = 0; k < len; ++k)
         if (waiting[size_t(k)] == 0) ready.push(k);
-    std::vector<int> order;
-    order.reserve(size_t(len));
+    int out = lo;
     while (!ready.empty()) {
         int k = ready.top();
         ready.pop();
-        int x = saved[size_t(len - 1 - k)];
-        order.push_back(x);
+        int x = seq[size_t(k)];
+        Tour_[size_t(out++)] = x;
         for (int parent : After_[size_t(x)]) {
             int pp = Pos_[size_t(parent)];
-            if (pp >= lo && pp <= hi && --waiting[size_t(slot(parent))] == 0) ready.push(slot(parent));
+            if (pp >= lo && pp <= hi && --waiting[size_t(pp - lo)] == 0) ready.push(pp - lo);
         }
     }
-    if (static_cast<int>(order.size()) != len) return false;
-    auto place = [&](const std::vector<int>& seq) {
-        for (int k = 0; k < len; ++k) {
-            int x = seq[size_t(k)];
-            Tour_[size_t(lo + k)] = x;
-            Pos_[size_t(x)] = lo + k;
-            if (!Items_[size_t(x)].Closed) Flip_[size_t(x)] ^= 1;
-        }
-    };
-    place(order);
+    for (int k = lo; k <= hi; ++k) Pos_[size_t(Tour_[size_t(k)])] = k;
+}
+
+// Reverses lo..hi and puts it back into inside-first order: the groups come
+// in reversed order, each in its own. Kept only when the travel gets shorter.
+bool TBest_Search::Try_Group_Reverse(int lo, int hi)
+{
+    if (hi - lo + 1 > kMax_Group_Len) return false;
+    for (int k = lo; k <= hi; ++k)
+        if (!Reversible(Tour_[size_t(k)])) return false;
+    const double before = Window_Cost(lo, hi);
+    std::vector<int> saved(Tour_.begin() + lo, Tour_.begin() + hi + 1);
+    Reverse(lo, hi);
+    Inside_First(lo, hi);
     if (Window_Cost(lo, hi) < before - kEps) {
         Push_Pos(lo - 1);
         Push_Pos(lo);
@@ -413,7 +413,12 @@ bool TBest_Search::Try_Group_Reverse(int lo, int hi)
         Push_Pos(hi + 1);
         return true;
     }
-    place(saved);
+    for (int k = lo; k <= hi; ++k) {
+        int x = saved[size_t(k - lo)];
+        Tour_[size_t(k)] = x;
+        Pos_[size_t(x)] = k;
+        if (!Items_[size_t(x)].Closed) Flip_[size_t(x)] ^= 1;
+    }
     return false;
 }
 
@@ -594,11 +599,6 @@ bool TBest_Search::Kick(std::mt19937& rng)
     int c[3] = {cut(rng), cut(rng), cut(rng)};
     std::sort(c, c + 3);
     if (c[0] == c[1] || c[1] == c[2]) return false;
-    // B = c0..c1-1 goes behind C = c1..c2-1: no object of B may lie inside
-    // an object of C.
-    for (int k = c[0]; k < c[1]; ++k)
-        for (int parent : After_[size_t(Tour_[size_t(k)])])
-            if (Pos_[size_t(parent)] >= c[1] && Pos_[size_t(parent)] < c[2]) return false;
     std::vector<int> saved(Tour_.begin() + lo, Tour_.begin() + hi + 1);
     std::vector<int> saved_entry, saved_flip;
     for (int x : saved) {
@@ -606,8 +606,11 @@ bool TBest_Search::Kick(std::mt19937& rng)
         saved_flip.push_back(Flip_[size_t(x)]);
     }
     double before = Window_Cost(lo, hi);
+    // B = c0..c1-1 goes behind C = c1..c2-1; objects of B that lie inside
+    // objects of C are then sorted back before them.
     std::rotate(Tour_.begin() + c[0], Tour_.begin() + c[1], Tour_.begin() + c[2]);
     for (int k = c[0]; k < c[2]; ++k) Pos_[size_t(Tour_[size_t(k)])] = k;
+    Inside_First(c[0], c[2] - 1);
     Lo_ = lo;
     Hi_ = hi;
     for (int k : {c[0] - 1, c[0], c[1] - 1, c[1], c[2] - 1, c[2]}) Push_Pos(k);
@@ -637,6 +640,87 @@ void TBest_Search::Kicks()
     for (long r = 0; r < rounds && !Time_Up(); ++r) Kick(rng);
 }
 
+// For the order as it stands, the entry of every closed object and the
+// direction of every open one that together give the shortest travel: a
+// shortest path through the choices of consecutive objects. Returns true
+// when it changed anything.
+bool TBest_Search::Best_Entries()
+{
+    // Choice c of the object at position k: entry vertex, or 0/1 for the
+    // direction; Opt_[k] .. Opt_[k+1] index the choices in Cost/Back.
+    std::vector<int> first(size_t(N_) + 1, 0);
+    auto choices = [&](int x) {
+        const TBest_Item& it = Items_[size_t(x)];
+        if (it.Fixed) return 1;
+        if (!it.Closed) return 2;
+        int v = static_cast<int>(it.Verts.size());
+        return v <= kMax_DP_Verts ? v : 1;
+    };
+    for (int k = 0; k < N_; ++k) first[size_t(k) + 1] = first[size_t(k)] + choices(Tour_[size_t(k)]);
+    auto pts = [&](int x, int c, TfPt& in, TfPt& out) {
+        const TBest_Item& it = Items_[size_t(x)];
+        if (it.Fixed) {
+            in = it.Verts.front();
+            out = it.Verts.back();
+        } else if (!it.Closed) {
+            in = c ? it.Verts.back() : it.Verts.front();
+            out = c ? it.Verts.front() : it.Verts.back();
+        } else {
+            in = out = it.Verts.size() <= size_t(kMax_DP_Verts) ? it.Verts[size_t(c)] : S(x);
+        }
+    };
+    std::vector<double> cost(size_t(first[size_t(N_)]));
+    std::vector<int> back(cost.size(), 0);
+    TfPt in, out, pin, pout;
+    for (int k = 0; k < N_; ++k) {
+        int x = Tour_[size_t(k)];
+        for (int c = 0; c < first[size_t(k) + 1] - first[size_t(k)]; ++c) {
+            pts(x, c, in, out);
+            double best = INFINITY;
+            int arg = 0;
+            if (k == 0) {
+                best = Dist(P_.Origin, in);
+            } else {
+                int px = Tour_[size_t(k - 1)];
+                for (int pc = 0; pc < first[size_t(k)] - first[size_t(k) - 1]; ++pc) {
+                    pts(px, pc, pin, pout);
+                    double d = cost[size_t(first[size_t(k) - 1] + pc)] + Dist(pout, in);
+                    if (d < best) {
+                        best = d;
+                        arg = pc;
+                    }
+                }
+            }
+            cost[size_t(first[size_t(k)] + c)] = best;
+            back[size_t(first[size_t(k)] + c)] = arg;
+        }
+    }
+    int c = 0;
+    double best = INFINITY;
+    for (int j = 0; j < first[size_t(N_)] - first[size_t(N_) - 1]; ++j)
+        if (cost[size_t(first[size_t(N_) - 1] + j)] < best) {
+            best = cost[size_t(first[size_t(N_) - 1] + j)];
+            c = j;
+        }
+    if (!(best < Window_Cost(0, N_ - 1) - kEps)) return false;
+    for (int k = N_ - 1; k >= 0; --k) {
+        int x = Tour_[size_t(k)];
+        const TBest_Item& it = Items_[size_t(x)];
+        int prev_c = back[size_t(first[size_t(k)] + c)];
+        if (!it.Fixed) {
+            if (!it.Closed) {
+                if (Flip_[size_t(x)] != c) Push(x);
+                Flip_[size_t(x)] = static_cast<char>(c);
+            } else if (it.Verts.size() <= size_t(kMax_DP_Verts)) {
+                if (Entry_[size_t(x)] != c) Push(x);
+                Entry_[size_t(x)] = c;
+            }
+        }
+        c = prev_c;
+    }
+    return true;
+}
+
 TBest_Result TBest_Search::Run()
 {
     TBest_Result res;
@@ -648,7 +732,9 @@ TBest_Result TBest_Search::Run()
         Build_Neighbours();
         for (int x : Tour_) Push(x);
         Local_Search();
+        for (int round = 0; round < 3 && !Time_Up() && Best_Entries(); ++round) Local_Search();
         Kicks();
+        if (!Time_Up() && Best_Entries()) Local_Search();
     }
     res.Order = Tour_;
     res.Reversed.assign(size_t(N_), 0);

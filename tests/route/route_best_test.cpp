@@ -83,7 +83,7 @@ TEST(Best_Tour, Inside_First_Costs_Little)
     TRoute_Page page = Nested_Page(60, 4, 10);
     TBest_Result r = Best_Tour(page.Items, page.Before, TBest_Params{});
     EXPECT_EQ(Late_Count(page, r.Order), 0);
-    EXPECT_LE(r.Travel, 1.12 * Restarts_Reference(Unconstrained(page), 4, 40, 30));
+    EXPECT_LE(r.Travel, 1.10 * Restarts_Reference(Unconstrained(page), 8, 40, 30));
 }
 
 TEST(Best_Tour, Same_Input_Same_Tour)
