@@ -47,11 +47,19 @@ BENCHMARK(BM_Best_Closed)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// Growth of the search up to its first local optimum (no perturbation
+// rounds, no clock): the part whose work depends on the page alone.
 void BM_Best_Closed_Time(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     TRoute_Page page = Random_Closed_Page(n, 8);
-    Run_Default(state, page);
+    TBest_Params params;
+    params.Kicks_Per_Item = 0;
+    params.Time_Limit_S = 600;
+    TBest_Result r;
+    for (auto _ : state)
+        r = Best_Tour(page.Items, page.Before, params);
+    benchmark::DoNotOptimize(r.Travel);
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_Best_Closed_Time)

@@ -31,6 +31,8 @@ constexpr int kNeighbours = 10;
 // Vertices of a closed object offered to the nearest searches; the entry
 // re-pick still looks at all of them.
 constexpr int kMax_Anchor_Verts = 16;
+// Vertices of a closed object the neighbour search starts from.
+constexpr int kMax_Nbr_Verts = 8;
 // Vertices a move may try as a new entry while it places a closed object.
 constexpr int kMax_Move_Verts = 32;
 // Positions one perturbation mixes and then repairs.
@@ -139,14 +141,14 @@ bool TBest_Search::Time_Up()
     return Stopped_;
 }
 
-std::vector<TBest_Anchor> Make_Anchors(const std::vector<TBest_Item>& items)
+std::vector<TBest_Anchor> Make_Anchors(const std::vector<TBest_Item>& items, int max_verts)
 {
     std::vector<TBest_Anchor> anchors;
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
         const TBest_Item& it = items[size_t(i)];
         if (it.Closed && !it.Fixed) {
             int m = static_cast<int>(it.Verts.size());
-            int step = std::max(1, (m + kMax_Anchor_Verts - 1) / kMax_Anchor_Verts);
+            int step = std::max(1, (m + max_verts - 1) / max_verts);
             for (int v = 0; v < m; v += step) anchors.push_back({it.Verts[size_t(v)], i, v});
         } else {
             anchors.push_back({it.Verts.front(), i, 0});
@@ -156,58 +158,53 @@ std::vector<TBest_Anchor> Make_Anchors(const std::vector<TBest_Item>& items)
     return anchors;
 }
 
-// True when cand[from..] holds kNeighbours different objects within r.
-bool Enough_Near(const std::vector<std::pair<double, int>>& cand, size_t from, double r, std::vector<int>& seen,
-                 int stamp)
-{
-    int count = 0;
-    for (size_t k = from; k < cand.size(); ++k)
-        if (cand[k].first <= r && seen[size_t(cand[k].second)] != stamp) {
-            seen[size_t(cand[k].second)] = stamp;
-            if (++count == kNeighbours) return true;
-        }
-    return false;
-}
-
 // The kNeighbours items nearest to each item, by the nearest pair of their
 // anchors, nearest first.
 void TBest_Search::Build_Neighbours()
 {
     TBest_Anchor_Grid grid;
-    grid.Build(Make_Anchors(Items_));
+    grid.Build(Make_Anchors(Items_, kMax_Nbr_Verts));
     const auto& anchors = grid.Anchors();
     std::vector<std::vector<int>> own(static_cast<size_t>(N_));
     for (int a = 0; a < static_cast<int>(anchors.size()); ++a) own[size_t(anchors[size_t(a)].Item)].push_back(a);
     Nbr_.assign(size_t(N_), {});
-    std::vector<std::pair<double, int>> cand;
-    std::vector<int> seen(size_t(N_), 0);
-    int stamp = 0;
+    // Per other item: its nearest distance so far, valid while seen = i.
+    std::vector<double> near(size_t(N_), 0);
+    std::vector<int> seen(size_t(N_), -1), found;
     for (int i = 0; i < N_; ++i) {
-        cand.clear();
+        found.clear();
         for (int a : own[size_t(i)]) {
             TfPt p = anchors[size_t(a)].Pt;
             int cx, cy;
             grid.Cell_Of(p, cx, cy);
-            size_t found_from = cand.size();
             for (int r = 0; r <= grid.Rings(); ++r) {
                 grid.For_Ring(cx, cy, r, [&](int cell) {
                     for (const int* q = grid.Cell_Begin(cell); q != grid.Cell_End(cell); ++q) {
                         const TBest_Anchor& b = anchors[size_t(*q)];
-                        if (b.Item != i) cand.push_back({Dist(p, b.Pt), b.Item});
+                        if (b.Item == i) continue;
+                        double d = Dist(p, b.Pt);
+                        if (seen[size_t(b.Item)] != i) {
+                            seen[size_t(b.Item)] = i;
+                            near[size_t(b.Item)] = d;
+                            found.push_back(b.Item);
+                        } else if (d < near[size_t(b.Item)]) {
+                            near[size_t(b.Item)] = d;
+                        }
                     }
                 });
                 // Cells beyond ring r lie at least r cells away: stop once
-                // enough objects are nearer than that.
-                if (Enough_Near(cand, found_from, r * grid.Cell(), seen, ++stamp)) break;
+                // enough items are nearer than that.
+                if (static_cast<int>(found.size()) < kNeighbours) continue;
+                const double reach = r * grid.Cell();
+                int within = 0;
+                for (int j : found) within += near[size_t(j)] <= reach;
+                if (within >= kNeighbours) break;
             }
         }
-        std::sort(cand.begin(), cand.end());
-        auto& nb = Nbr_[size_t(i)];
-        for (const auto& c : cand) {
-            if (std::find(nb.begin(), nb.end(), c.second) != nb.end()) continue;
-            nb.push_back(c.second);
-            if (static_cast<int>(nb.size()) == kNeighbours) break;
-        }
+        auto closer = [&](int a, int b) { return near[size_t(a)] < near[size_t(b)] || (near[size_t(a)] == near[size_t(b)] && a < b); };
+        size_t keep = std::min(found.size(), size_t(kNeighbours));
+        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(), closer);
+        Nbr_[size_t(i)].assign(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep));
     }
 }
 
@@ -216,7 +213,7 @@ void TBest_Search::Build_Neighbours()
 void TBest_Search::Greedy()
 {
     TBest_Anchor_Grid grid;
-    grid.Build(Make_Anchors(Items_));
+    grid.Build(Make_Anchors(Items_, kMax_Anchor_Verts));
     const auto& anchors = grid.Anchors();
     std::vector<int> live(size_t(grid.Cell_Count()), 0);
     std::vector<int> anchor_cell(anchors.size());
