@@ -1,6 +1,10 @@
 // The route step's heavy parts on random pages:
-// - the TSP router at rlHigh on 500 points and at rlLow on 1000 (times and
-//   the length of each candidate in mm);
+// - the TSP router at rlHigh on 100 to 500 points and at rlLow on 1000
+//   (times and the length of each candidate in mm; -1 when the 3-opt
+//   candidate ran out of its budget, which here happens from about 130
+//   points on);
+// - the start object on 100 000 objects whose boxes near the origin all
+//   hold others;
 // - the greedy nearest-neighbour chain, target 100 000 objects under 2 s,
 //   growing close to n log n from 10 000 on, also with many equal
 //   distances and duplicate start points;
