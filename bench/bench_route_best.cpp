@@ -10,9 +10,11 @@
 //   without the inside-first rule (target 1.10) and late counts the inner
 //   rings cut after their enclosure (target 0);
 // - time: 10 000 objects under 1 s and 100 000 under 10 s, growth close to
-//   n log n (the Complexity line).
+//   n log n (the Complexity line, up to the first local optimum); the whole
+//   route step on path objects (BM_Route_Best_Step) for the same counts.
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "route/best_tour.h"
+#include "route/route_driver.h"
 #include "support/route_pages.h"
 
 #include <benchmark/benchmark.h>
@@ -94,6 +96,23 @@ void BM_Best_Nested(benchmark::State& state)
     state.counters["vs_ref"] = r.Travel / Restarts_Reference(page, 8, 40, 60);
 }
 BENCHMARK(BM_Best_Nested)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The whole route step on path objects: containment, search, turning the
+// objects and measuring the routed list.
+void BM_Route_Best_Step(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    TRoute_Page page = Random_Closed_Page(n, 12);
+    TPDF_PathCore core;
+    core.Page_Size = {kRoute_Page_W, kRoute_Page_H};
+    for (auto _ : state) {
+        state.PauseTiming();
+        TObj_List objs = Page_Objs(page);
+        state.ResumeTiming();
+        Optimize_Route_Best(core, objs, rlHigh);
+    }
+}
+BENCHMARK(BM_Route_Best_Step)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
