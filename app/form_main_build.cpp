@@ -184,7 +184,8 @@ void Place_Over_Blanks(QWidget* control, QLineEdit* edit)
     edit->raise();
 }
 
-QStringList Route_Items() { return {"Route None", "Route TSP", "Route TSPOpt", "Route Ymin"}; }
+// "Route Best" comes last so the other entries keep their indexes.
+QStringList Route_Items() { return {"Route None", "Route TSP", "Route TSPOpt", "Route Ymin", "Route Best"}; }
 
 QStringList Doc_Format_Items()
 {

@@ -5,6 +5,7 @@
 #include "core/text_format.h"
 #include "core/time_lap.h"
 #include "route/list_order.h"
+#include "route/route_best.h"
 #include "route/route_nearest.h"
 #include "route/router_tsp.h"
 #include "route/router_ysweep.h"
@@ -81,6 +82,9 @@ void Optimize_Route(TPDF_PathCore& core, TObj_List& list, TRoute_Style style, TR
     case rsRoute_YMin:
         Optimize_Route_Ymin(core, list, level);
         break;
+    case rsRoute_Best:
+        Optimize_Route_Best(core, list, level);
+        break;
     case rsRoute_None:
         break;
     }
@@ -111,4 +115,13 @@ void Optimize_Route_Ymin(TPDF_PathCore& core, TObj_List& objs, TRoute_Level leve
     if (level != rlNone && objs.size() >= 2)
         Route_Grid<TRouter_Ymin>(objs, false);
     Finish_Step(core, objs, lap, "  Optimize Route-Ymin (");
+}
+
+void Optimize_Route_Best(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level)
+{
+    TTime_Lap lap;
+    lap.Lap_Start();
+    if (level != rlNone && !objs.empty())
+        Route_Best(core, objs);
+    Finish_Step(core, objs, lap, "  Optimize Route-Best (");
 }

@@ -88,7 +88,7 @@ bool Parse_Format(const std::string& text, TCli_Options& o)
 bool Parse_Route(const std::string& text, TRoute_Style& out)
 {
     static const std::map<std::string, TRoute_Style> styles{
-        {"none", rsRoute_None}, {"tsp", rsRoute_TSP}, {"tspopt", rsRoute_TSPOpt}, {"ymin", rsRoute_YMin}};
+        {"none", rsRoute_None}, {"tsp", rsRoute_TSP}, {"tspopt", rsRoute_TSPOpt}, {"ymin", rsRoute_YMin}, {"best", rsRoute_Best}};
     auto it = styles.find(text);
     if (it == styles.end())
         return false;
@@ -145,7 +145,9 @@ const std::map<std::string, TValue_Option>& Value_Options()
         {"--page", {"a page number from 1", [](TCli_Options& o, const std::string& v) { return Parse_Page(v, o.Page); }}},
         {"--half-cut", {"a layer name", [](TCli_Options& o, const std::string& v) { o.Half_Cut = v; return true; }}},
         {"--full-cut", {"a layer name", [](TCli_Options& o, const std::string& v) { o.Full_Cut = v; return true; }}},
-        {"--route", {"none, tsp, tspopt or ymin", [](TCli_Options& o, const std::string& v) { return Parse_Route(v, o.Route); }}},
+        {"--route", {"none, tsp, tspopt, ymin or best", [](TCli_Options& o, const std::string& v) { return Parse_Route(v, o.Route); }}},
+        {"--route-time", {"a number of seconds above 0, at most 3600",
+                          [](TCli_Options& o, const std::string& v) { return Parse_Length(v, o.Route_Time_S) && o.Route_Time_S <= 3600; }}},
         {"--small-obj", {"a length in mm", [](TCli_Options& o, const std::string& v) { return Parse_Mm(v, o.Small_Obj_Mm); }}},
         {"--line", {"a length in mm", [](TCli_Options& o, const std::string& v) { return Parse_Mm(v, o.Line_Mm); }}},
         {"--curve", {"a length in mm", [](TCli_Options& o, const std::string& v) { return Parse_Mm(v, o.Curve_Mm); }}},
@@ -265,7 +267,8 @@ std::string Cli_Usage()
            "  --half-cut NAME      layer of the half-cut paths (default: the first\n"
            "                       visible layer of the page once the marks are read)\n"
            "  --full-cut NAME      layer of the full-cut paths (default FlexCut)\n"
-           "  --route STYLE        cutting order: none, tsp, tspopt (default) or ymin\n"
+           "  --route STYLE        cutting order: none, tsp, tspopt (default), ymin or best\n"
+           "  --route-time S       seconds the best route may search (default 2)\n"
            "  --no-same-obj        keep duplicate objects\n"
            "  --no-small-obj       keep small objects\n"
            "  --small-obj MM       size below which an object is small (default 0.1)\n"

@@ -17,6 +17,8 @@ struct TCli_Options {
     // first visible layer of the page, as in the window.
     std::optional<std::string> Half_Cut, Full_Cut;
     TRoute_Style Route = rsRoute_TSPOpt;
+    // Seconds the best route may search.
+    float Route_Time_S = 2;
     bool Same_Obj = true;
     bool Small_Obj = true;
     bool Adjust_Start = true;

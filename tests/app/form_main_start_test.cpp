@@ -45,6 +45,10 @@ TEST_F(Form_Main_Test, start_up_state)
     EXPECT_EQ(Core().Layer_HalfCut, "HalfCut");
     EXPECT_EQ(Core().Layer_FlexCut, "FlexCut");
     EXPECT_EQ(Child<QComboBox>("CB_Opti_Route_Style")->currentText(), "Route TSPOpt");
+    // "Route Best" is appended: the other entries keep their indexes.
+    EXPECT_EQ(Child<QComboBox>("CB_Opti_Route_Style")->currentIndex(), 2);
+    EXPECT_EQ(Child<QComboBox>("CB_Opti_Route_Style")->count(), 5);
+    EXPECT_EQ(Child<QComboBox>("CB_Opti_Route_Style")->itemText(4), "Route Best");
     EXPECT_EQ(Core().Opti_Route_Style, rsRoute_TSP);
     EXPECT_EQ(Child<QComboBox>("CB_HalfCut_Name")->count(), 0);
     EXPECT_EQ(Child<QComboBox>("CB_FlexCut_Name")->count(), 0);

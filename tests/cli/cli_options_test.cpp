@@ -61,9 +61,11 @@ TEST(Cli_Options, EveryOption)
 TEST(Cli_Options, RouteAndFlipValues)
 {
     const std::pair<const char*, TRoute_Style> routes[] = {
-        {"none", rsRoute_None}, {"tsp", rsRoute_TSP}, {"tspopt", rsRoute_TSPOpt}, {"ymin", rsRoute_YMin}};
+        {"none", rsRoute_None}, {"tsp", rsRoute_TSP}, {"tspopt", rsRoute_TSPOpt}, {"ymin", rsRoute_YMin}, {"best", rsRoute_Best}};
     for (auto [text, style] : routes)
         EXPECT_EQ(Parse_Ok({"f.pdf", "--route", text}).Route, style) << text;
+    EXPECT_FLOAT_EQ(Parse_Ok({"f.pdf"}).Route_Time_S, 2);
+    EXPECT_FLOAT_EQ(Parse_Ok({"f.pdf", "--route-time", "0.5"}).Route_Time_S, 0.5f);
 
     TCli_Options h = Parse_Ok({"f.pdf", "--flip", "h"});
     EXPECT_TRUE(h.Flip_H);
@@ -176,6 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TBad_Case{"mm_huge", {"a.pdf", "--small-obj", "1000000"}, "bad value for --small-obj"},
                       TBad_Case{"mm_empty", {"a.pdf", "--small-obj="}, "bad value for --small-obj"},
                       TBad_Case{"route", {"a.pdf", "--route", "fast"}, "bad value for --route"},
+                      TBad_Case{"route_time_zero", {"a.pdf", "--route-time", "0"}, "bad value for --route-time"},
+                      TBad_Case{"route_time_huge", {"a.pdf", "--route-time", "7200"}, "bad value for --route-time"},
                       TBad_Case{"rotate", {"a.pdf", "--rotate", "45"}, "bad value for --rotate"},
                       TBad_Case{"flip", {"a.pdf", "--flip", "x"}, "bad value for --flip"},
                       TBad_Case{"flag_with_value", {"a.pdf", "--no-line=1"}, "takes no value"},
