@@ -82,6 +82,8 @@ struct TPath_Obj {
     bool Closed = false;
     int Nest = 0;
     bool Nearby = false;
+    // The resolution Obj_Build last built the object at; below 0 before.
+    float Built_Res = -1;
 };
 
 // A fill region remembered for the view.

@@ -20,11 +20,13 @@ constexpr int kTSP_Full_Max = 500;
 // Above this many the greedy chain replaces the router altogether.
 constexpr int kTSP_Max = 1000;
 
-// The frame shared by the three steps: measure the routed list, keep that
-// as the routed report and send the step's time (reordering included).
-void Finish_Step(TPDF_PathCore& core, TObj_List& objs, TTime_Lap& lap, const char* label)
+// The frame shared by the steps: measure the routed list, keep that as the
+// routed report and send the step's time (reordering included). A router
+// that only reorders leaves every object as it was built, so objects built
+// at this resolution already are measured without building them again.
+void Finish_Step(TPDF_PathCore& core, TObj_List& objs, TTime_Lap& lap, const char* label, bool reordered_only = true)
 {
-    Build_Objs(core, objs, core.Reports.Optimized, 0.2f);
+    Build_Objs(core, objs, core.Reports.Optimized, 0.2f, reordered_only ? bkKeep_Built : bkBuild_All);
     core.Reports.Routed = core.Reports.Optimized;
     core.Debug_Msg(mcMsg, std::string(label) + Fmt("%4.1f", lap.Lap_Ms()) + " ms )");
 }
@@ -123,5 +125,7 @@ void Optimize_Route_Best(TPDF_PathCore& core, TObj_List& objs, TRoute_Level leve
     lap.Lap_Start();
     if (level != rlNone && !objs.empty())
         Route_Best(core, objs);
-    Finish_Step(core, objs, lap, "  Optimize Route-Best (");
+    // Route Best reverses paths and moves entry points: everything is
+    // built again.
+    Finish_Step(core, objs, lap, "  Optimize Route-Best (", false);
 }
