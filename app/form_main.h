@@ -122,6 +122,10 @@ private:
     void Build_Status();
     void Place_Edits();
     void Wire_Controls();
+    // Keyboard (form_main_keys.cpp).
+    void Build_Key_Actions();
+    void Wire_Key_Actions();
+    static QString Hint_With_Keys(const QString& hint, const QAction* action);
     void Wire_Core();
 
     // Start-up (form_main.cpp).
@@ -200,4 +204,9 @@ private:
     QAction *Menu_File_Open = nullptr, *Menu_File_Close = nullptr, *Menu_File_Exit = nullptr,
             *Menu_English = nullptr, *Menu_Korean = nullptr, *Menu_Setup = nullptr, *MorcalWebSite1 = nullptr,
             *Menu_About = nullptr, *Menu_File_Save = nullptr;
+    // The toolbar's actions, the plot overlay and the view's zoom as menu
+    // entries with shortcuts.
+    QAction *Act_Reset = nullptr, *Act_Rotate = nullptr, *Act_Flip_Horz = nullptr, *Act_Flip_Vert = nullptr,
+            *Act_Show_Start_Point = nullptr, *Act_Show_Path = nullptr, *Act_Show_Node = nullptr,
+            *Act_Overlay = nullptr, *Act_Fit = nullptr, *Act_Zoom_In = nullptr, *Act_Zoom_Out = nullptr;
 };

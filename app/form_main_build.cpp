@@ -231,6 +231,7 @@ void TForm_Main::Build_Window()
     setCentralWidget(Split_Horz);
 
     Build_Status();
+    Build_Key_Actions();
     Place_Edits();
 }
 
@@ -446,9 +447,11 @@ void TForm_Main::Build_Menus()
     MorcalWebSite1->setEnabled(!Web_Site().isEmpty());
     Menu_About = named(help->addAction("&About Tarvex Convertor"), "Menu_About");
 
-    // Saving has no menu entry; the shortcut does what the save button does.
-    Menu_File_Save = named(new QAction("Save", this), "Menu_File_Save", QKeySequence("Ctrl+S"));
-    addAction(Menu_File_Save);
+    // Saving does what the save button does; listed so that its shortcut
+    // can be found.
+    Menu_File_Save = named(new QAction("&Save", this), "Menu_File_Save", QKeySequence("Ctrl+S"));
+    file->insertAction(Menu_File_Exit, Menu_File_Save);
+    file->insertSeparator(Menu_File_Exit);
 }
 
 void TForm_Main::Build_Status()

@@ -88,6 +88,21 @@ void TPDF_PathView::Zoom_Reset()
 
 void TPDF_PathView::Zoom_Fit() { Info_.Zoom_Set = false; }
 
+void TPDF_PathView::Zoom_Step(bool zoom_in)
+{
+    // Start from the transform on screen: a fitted view has never stored
+    // its zoom.
+    TView_Xform xf;
+    Get_Xform(xf);
+    Wheel_Step(zoom_in, QPoint(width() / 2, height() / 2));
+}
+
+void TPDF_PathView::Fit_To_Window()
+{
+    Zoom_Fit();
+    Redraw(0);
+}
+
 void TPDF_PathView::Re_Render()
 {
     Info_.View = {static_cast<float>(width()), static_cast<float>(height())};

@@ -46,6 +46,10 @@ public:
     void Set_Page_Size(TfPt size);
     void Zoom_Reset();
     void Zoom_Fit();
+    // Keyboard zoom: one wheel step about the middle of the view.
+    void Zoom_Step(bool zoom_in);
+    // Back to the whole page fitted into the view, repainted.
+    void Fit_To_Window();
 
     const TRenderInfo& Info() const { return Info_; }
     bool Dragging() const { return Dragging_; }

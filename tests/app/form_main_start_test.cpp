@@ -98,8 +98,9 @@ TEST_F(Form_Main_Test, controls_carry_their_form_names)
     EXPECT_EQ(Child<QAction>("Menu_File_Close")->shortcut(), QKeySequence("Ctrl+W"));
     EXPECT_EQ(Child<QAction>("Menu_File_Save")->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(Child<QAction>("Menu_File_Exit")->shortcut(), QKeySequence("Ctrl+Q"));
-    EXPECT_EQ(Child<QWidget>("Btn_Rotate")->toolTip(), "Rotate 90");
-    EXPECT_EQ(Child<QWidget>("Btn_Show_Path")->toolTip(), "Show cutting sequence");
+    // The hints, followed by their shortcuts.
+    EXPECT_EQ(Child<QWidget>("Btn_Rotate")->toolTip(), "Rotate 90 (R)");
+    EXPECT_EQ(Child<QWidget>("Btn_Show_Path")->toolTip(), "Show cutting sequence (P)");
     // Every caption line of the language table has its control.
     for (int no = 1; no <= 21; ++no)
         EXPECT_NE(Form->findChild<QWidget*>(QString::fromStdString(Lang_Control_Name(no))), nullptr) << no;
