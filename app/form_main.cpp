@@ -57,6 +57,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), PathCore_(std::ma
     Build_Window();
     Wire_Controls();
     Wire_Key_Actions();
+    Wire_Fields();
     Wire_Core();
     FormCreate();
 }

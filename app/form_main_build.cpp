@@ -464,8 +464,17 @@ void TForm_Main::Build_Status()
     SB_Panel1 = new QLabel;
     SB_Panel1->setObjectName("SB_Bottom_Panel1");
     SB_Panel1->setMinimumWidth(50);
+    SB_Job = new QLabel;
+    SB_Job->setObjectName("SB_Bottom_Job");
+    SB_Saved = new QLabel;
+    SB_Saved->setObjectName("SB_Bottom_Saved");
+    // A long path gives way to the window's width rather than widening it.
+    SB_Saved->setMinimumWidth(40);
+    SB_Saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
     SB_Bottom->addWidget(SB_Panel0);
-    SB_Bottom->addWidget(SB_Panel1, 1);
+    SB_Bottom->addWidget(SB_Panel1);
+    SB_Bottom->addWidget(SB_Job);
+    SB_Bottom->addWidget(SB_Saved, 1);
     setStatusBar(SB_Bottom);
 }
 

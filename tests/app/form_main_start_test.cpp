@@ -224,8 +224,11 @@ TEST_F(Form_Main_Test, angle_box_reads_the_angle_with_a_dot_only)
     box->click();
 
     // "1.2.3" passes the field's character test but is no number: the user
-    // is told, and neither the box nor the core changes.
+    // is told once the text is committed, and neither the box nor the core
+    // changes.
     angle->setText("1.2.3");
+    EXPECT_TRUE(Messages.empty());
+    emit angle->editingFinished();
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_FLOAT_EQ(Core().Warn_Angle, 40.f);
     box->click();
