@@ -2,6 +2,8 @@
 // One object of the page picture with its operation marks and warnings.
 #include "core/view_draw.h"
 
+#include "core/view_labels.h"
+
 #include <algorithm>
 #include <string>
 
@@ -18,6 +20,7 @@ struct TObj_Pen {
     TColor Color;      // the object's own pen colour
     float Near;        // near-warning distance, points
     float Angle_Len;   // shortest joint leg the angle warning looks at, points
+    TLabel_Space* Labels;  // room for node numbers; null: every number
 
     TiPt Px(TfPt p) const { return To_Screen(Xf, p); }
     bool Plot_Owned() const { return Obj.Owner == &Core.Plts_; }
@@ -72,6 +75,11 @@ void Op_Number(const TObj_Pen& d, int k, TfPt p)
 {
     const std::string text = std::to_string(k);
     const TiPt q = d.Px(p);
+    if (d.Labels) {
+        const TiPt e = d.Labels->Number_Extent(text);
+        if (!d.Labels->Take({q.X - e.X, q.Y - e.Y, q.X, q.Y}))
+            return;
+    }
     const TiPt ext = d.Canvas.Text_Extent(text);
     d.Canvas.Set_Font_Color(Draw_Clr_Op_Number);
     d.Canvas.Text_Out({q.X - ext.X, q.Y - ext.Y}, text);
@@ -163,11 +171,11 @@ void Draw_Curve_Op(const TObj_Pen& d, const TPath_Op& op, int k, bool warnings)
 }  // namespace
 
 void Draw_Obj(const TPDF_PathCore& core, const TPath_Obj& obj, TCanvas& canvas, const TView_Xform& xf, int mode,
-              const TCoreOptions& options)
+              const TCoreOptions& options, TLabel_Space* labels)
 {
     const TColor color = mode == dmPlot ? core.Colors.Clr_Plot : Obj_Color(core, obj, mode, options);
     const TObj_Pen d{core,  obj,   canvas, xf, mode, options, color, Mm_To_Pt(core.Warn_Near),
-                     Mm_To_Pt(core.Warn_Angle_Len)};
+                     Mm_To_Pt(core.Warn_Angle_Len), labels};
     const bool warnings = mode != dmPlot;
     canvas.Set_Brush(Draw_Clr_White, bsClear);
     canvas.Set_Pen(color, 1);

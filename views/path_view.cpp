@@ -114,11 +114,16 @@ void TPDF_PathView::Re_Render()
     Info_.Dirty = false;
 }
 
-void TPDF_PathView::paintEvent(QPaintEvent*)
+void TPDF_PathView::Update_Bitmap()
 {
     // A size change of a hidden control arrives without a resize event.
     if (Info_.Dirty || Info_.Bitmap.size() != size())
         Re_Render();
+}
+
+void TPDF_PathView::paintEvent(QPaintEvent*)
+{
+    Update_Bitmap();
     QPainter painter(this);
     painter.drawImage(0, 0, Info_.Bitmap);
 }

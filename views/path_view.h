@@ -51,6 +51,9 @@ public:
     // Back to the whole page fitted into the view, repainted.
     void Fit_To_Window();
 
+    // Draws the bitmap now when it must be (painting does the same);
+    // exposed so that owners, tests and benchmarks need no visible window.
+    void Update_Bitmap();
     const TRenderInfo& Info() const { return Info_; }
     bool Dragging() const { return Dragging_; }
 
