@@ -106,8 +106,14 @@ void TForm_Main::PathViewRender(TPDF_PathView& sender, TRenderInfo& info)
     TView_Xform xf;
     sender.Get_Xform(xf);
     if (!Shows_Drop_Hint())
-        Draw_Core_View(*PathCore_, info.Bitmap, sender.font(), xf);
-    Draw_View_Notes(info.Bitmap, sender.font());
+        Draw_Core_View(*PathCore_, info.Bitmap, sender.font(), xf, info.Scale, info.Clip);
+    // The notes sit in the middle of the control: a picture holding one
+    // is drawn whole when it moves.
+    if (info.Clip.isEmpty()) {
+        info.Bitmap.setDevicePixelRatio(info.Scale);
+        Draw_View_Notes(info.Bitmap, sender.font());
+    }
+    info.Fixed_Overlay = Shows_Drop_Hint() || !Layer_Notice().isEmpty();
 }
 
 void TForm_Main::PreviewSelect(TPageObj& page)

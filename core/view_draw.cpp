@@ -48,7 +48,8 @@ void Draw_Route(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& x
                     // a crowded page are skipped without measuring them.
                     const TiPt ext = labels.Number_Extent(num);
                     const TiPt at = Offset_Pt(Centred_On(start, ext), -5, -5);
-                    if (labels.Take({at.X, at.Y, at.X + ext.X, at.Y + ext.Y})) {
+                    const TiRect box{at.X, at.Y, at.X + ext.X, at.Y + ext.Y};
+                    if (labels.Take(box) && labels.In_Clip(box)) {
                         canvas.Set_Font_Color(Draw_Clr_Red);
                         canvas.Text_Out(Offset_Pt(Text_Centred(canvas, start, num), -5, -5), num);
                     }
@@ -151,7 +152,7 @@ void Draw_View(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf
     Draw_Paper(core, canvas, xf);
     Draw_Grid(canvas, xf, pu1016);
     // Object numbers and node numbers share the room for numbers.
-    TLabel_Space labels(canvas);
+    TLabel_Space labels(canvas, To_Screen(xf, {0, 0}));
     const TRenderOptions& r = core.Renders;
     if (r.Has(roRegMark))
         Draw_List(core, core.Regs_, canvas, xf, &labels);

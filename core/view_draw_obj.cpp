@@ -77,7 +77,8 @@ void Op_Number(const TObj_Pen& d, int k, TfPt p)
     const TiPt q = d.Px(p);
     if (d.Labels) {
         const TiPt e = d.Labels->Number_Extent(text);
-        if (!d.Labels->Take({q.X - e.X, q.Y - e.Y, q.X, q.Y}))
+        const TiRect box{q.X - e.X, q.Y - e.Y, q.X, q.Y};
+        if (!d.Labels->Take(box) || !d.Labels->In_Clip(box))
             return;
     }
     const TiPt ext = d.Canvas.Text_Extent(text);

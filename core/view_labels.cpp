@@ -9,7 +9,7 @@ std::int64_t Cell_Key(int cx, int cy) { return (std::int64_t(cx) << 32) ^ std::u
 
 }  // namespace
 
-TLabel_Space::TLabel_Space(TCanvas& canvas) : Canvas_(canvas), Clip_(canvas.Clip_Rect())
+TLabel_Space::TLabel_Space(TCanvas& canvas, TiPt origin) : Canvas_(canvas), Clip_(canvas.Clip_Rect()), Origin_(origin)
 {
     // Cells of a number's height: a number covers a handful of them.
     Cell_ = std::max(4, Number_Extent("0").Y);
@@ -25,9 +25,8 @@ TiPt TLabel_Space::Number_Extent(const std::string& text)
 
 bool TLabel_Space::Take(const TiRect& box)
 {
-    const TiRect b{box.Left - Label_Gap, box.Top - Label_Gap, box.Right + Label_Gap, box.Bottom + Label_Gap};
-    if (b.Right <= Clip_.Left || b.Left >= Clip_.Right || b.Bottom <= Clip_.Top || b.Top >= Clip_.Bottom)
-        return false;
+    const TiRect b{box.Left - Label_Gap - Origin_.X, box.Top - Label_Gap - Origin_.Y,
+                   box.Right + Label_Gap - Origin_.X, box.Bottom + Label_Gap - Origin_.Y};
     auto cell = [this](int v) { return v >= 0 ? v / Cell_ : -((-v + Cell_ - 1) / Cell_); };
     const int x0 = cell(b.Left), x1 = cell(b.Right - 1), y0 = cell(b.Top), y1 = cell(b.Bottom - 1);
     for (int y = y0; y <= y1; ++y)
@@ -38,4 +37,9 @@ bool TLabel_Space::Take(const TiRect& box)
         for (int x = x0; x <= x1; ++x)
             Used_.insert(Cell_Key(x, y));
     return true;
+}
+
+bool TLabel_Space::In_Clip(const TiRect& box) const
+{
+    return box.Right > Clip_.Left && box.Left < Clip_.Right && box.Bottom > Clip_.Top && box.Top < Clip_.Bottom;
 }

@@ -16,11 +16,16 @@ inline constexpr int Label_Gap = 2;
 
 class TLabel_Space {
 public:
-    explicit TLabel_Space(TCanvas& canvas);
+    // origin: the pixel of the page origin. Room is kept relative to it and
+    // whatever the clip, so that a moved picture whose uncovered strips
+    // are drawn alone shows the numbers a whole drawing shows.
+    TLabel_Space(TCanvas& canvas, TiPt origin);
 
-    // True, and the box taken, when box (grown by Label_Gap) lies in the
-    // clip and overlaps no box taken before.
+    // True, and the box taken, when box (grown by Label_Gap) overlaps no
+    // box taken before.
     bool Take(const TiRect& box);
+    // Whether box reaches into the canvas's clip: worth drawing.
+    bool In_Clip(const TiRect& box) const;
     // Extent of text made of digits, measured once per length (the
     // numbers' digits share one width in the view's fonts).
     TiPt Number_Extent(const std::string& text);
@@ -28,6 +33,7 @@ public:
 private:
     TCanvas& Canvas_;
     TiRect Clip_;
+    TiPt Origin_;
     int Cell_ = 8;
     std::unordered_set<std::int64_t> Used_;
     TiPt Extents_[24]{};
