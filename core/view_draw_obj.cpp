@@ -39,10 +39,12 @@ void Line(TCanvas& c, TiPt a, TiPt b)
     c.Line_To(b);
 }
 
-std::vector<TiPt> Screen_Pts(const TObj_Pen& d, const TfPt_ArrayD& pts)
+// The points in pixels, in a buffer reused from curve to curve: a big
+// page has hundreds of thousands of them.
+const std::vector<TiPt>& Screen_Pts(const TObj_Pen& d, const TfPt_ArrayD& pts)
 {
-    std::vector<TiPt> out;
-    out.reserve(pts.size());
+    thread_local std::vector<TiPt> out;
+    out.clear();
     for (const TfPt& p : pts)
         out.push_back(d.Px(p));
     return out;
@@ -141,7 +143,7 @@ void Draw_Curve_Op(const TObj_Pen& d, const TPath_Op& op, int k, bool warnings)
 {
     const TCoreOptions& o = d.Options;
     TCanvas& c = d.Canvas;
-    const std::vector<TiPt> pts = Screen_Pts(d, op.Res_Pts);
+    const std::vector<TiPt>& pts = Screen_Pts(d, op.Res_Pts);
     c.Set_Pen(d.Color, 1);
     Polyline(c, pts);
     if (d.Mode == dmPlot) {
