@@ -43,6 +43,7 @@ constexpr int Row_0 = 34;  // first row under the section titles
 constexpr int Edit_H = 16;
 constexpr int Edit_Min_W = 16;
 constexpr int Edit_Margins = 5;  // a borderless line edit's own margins
+constexpr int Edit_Gap = 3;      // between a field and its caption's letters
 
 int Row_Y(int row) { return Row_0 + row * Row_H; }
 
@@ -169,8 +170,29 @@ QString Caption_Of(QWidget* control)
 
 // Lays edit over the blanks of control's caption, centred on them, and
 // wide enough for its text should the blanks be narrow in the font.
+// Where a font's blanks are too narrow for the field (the Korean captions),
+// the caption's blanks are widened through the font's word spacing, so the
+// field keeps Edit_Gap pixels from the letters on both sides and the
+// caption's text stays as it is.
+void Widen_Blanks(QWidget* control, QLineEdit* edit)
+{
+    QFont f = control->font();
+    f.setWordSpacing(0);
+    const QString text = Caption_Of(control);
+    const auto [start, len] = Blank_Run(text);
+    if (len > 0) {
+        const QFontMetrics fm(f);
+        const int run = fm.horizontalAdvance(QString(len, ' '));
+        const int need = QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + Edit_Margins + 2 * Edit_Gap;
+        if (run < need)
+            f.setWordSpacing(qreal(need - run + len - 1) / len);
+    }
+    control->setFont(f);
+}
+
 void Place_Over_Blanks(QWidget* control, QLineEdit* edit)
 {
+    Widen_Blanks(control, edit);
     control->adjustSize();
     const QString text = Caption_Of(control);
     const auto [start, len] = Blank_Run(text);

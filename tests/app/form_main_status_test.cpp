@@ -7,7 +7,10 @@
 #include "views/path_view.h"
 #include "views/tree_view.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -186,6 +189,61 @@ TEST_F(Form_Main_Test, number_fields_mark_while_typing_and_tell_on_commit)
     // A valid text takes the red away.
     line->setText("0.3");
     EXPECT_EQ(Field_Back(line), white);
+}
+
+}  // namespace
+}  // namespace app_test
+
+namespace app_test {
+namespace {
+
+// Where the letters of control's caption before and after its longest run
+// of blanks end and start, in the parent's pixels.
+std::pair<int, int> Letters_Around_Blanks(QWidget* control)
+{
+    QString text;
+    int left = 0;
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        opt.text = box->text();
+        left = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box).left();
+        text = box->text();
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        left = label->contentsRect().left();
+        text = label->text();
+    }
+    int best = 0, best_len = 0;
+    for (int i = 0; i < text.size();) {
+        int j = i;
+        while (j < text.size() && text[j] == ' ')
+            ++j;
+        if (j - i > best_len)
+            best = i, best_len = j - i;
+        i = j > i ? j : i + 1;
+    }
+    const QFontMetrics fm(control->font());
+    const int x = control->x() + left;
+    return {x + fm.horizontalAdvance(text.left(best)), x + fm.horizontalAdvance(text.left(best + best_len))};
+}
+
+TEST_F(Form_Main_Test, fields_keep_clear_of_their_captions_in_both_languages)
+{
+    const std::pair<const char*, const char*> pairs[] = {
+        {"Lbl_Opti_SmallObj", "Ed_Opti_SmallObj"}, {"CB_Opti_Line", "Ed_Opti_Line"},
+        {"CB_Opti_Curve", "Ed_Opti_Curve"},         {"CB_Opti_Near", "Ed_Opti_Near"},
+        {"CB_Warn_Angle", "Ed_Warn_Angle"},         {"Lbl_Angle_Warnning", "Ed_Warn_Angle_Len"},
+        {"CB_Warn_Near", "Ed_Warn_Near"},           {"Lbl_Curve_Delta", "Ed_Curve_Delta"}};
+    for (bool english : {true, false}) {
+        Form->Apply_Language(english);
+        for (const auto& [caption, field] : pairs) {
+            auto* edit = Child<QLineEdit>(field);
+            const auto [before, after] = Letters_Around_Blanks(Child<QWidget>(caption));
+            EXPECT_GE(edit->x(), before) << field << (english ? " en" : " ko");
+            // The letters' side bearing leaves a pixel to spare.
+            EXPECT_LE(edit->x() + edit->width(), after + 1) << field << (english ? " en" : " ko");
+        }
+    }
 }
 
 }  // namespace
