@@ -57,6 +57,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), PathCore_(std::ma
     Build_Window();
     Wire_Controls();
     Wire_Core();
+    Wire_Hot_Folder();
     FormCreate();
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -93,8 +94,17 @@ bool TWorker_Processes::Start(int tag, const std::vector<std::string>& args, std
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
+    // Several workers already keep every processor busy, one file each:
+    // threads within a file would only take turns with the other workers.
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    std::string one_thread = "VANTREL_THREADS=1";
+    if (Jobs_ > 1 && !std::getenv("VANTREL_THREADS"))
+        env.push_back(one_thread.data());
+    env.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, Exe_.c_str(), &actions, &attr, argv.data(), environ);
+    const int rc = ::posix_spawn(&pid, Exe_.c_str(), &actions, &attr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     ::close(fds[1]);
