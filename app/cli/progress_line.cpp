@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/cli/progress_line.h"
 
-#include <ostream>
+#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -10,7 +10,7 @@ constexpr std::size_t Progress_Width = 78;
 }  // namespace
 
 TProgress_Line::TProgress_Line(std::ostream& out, int fd, bool quiet)
-    : Out_(out), On_(!quiet && ::isatty(fd) == 1), Start_(std::chrono::steady_clock::now())
+    : Out_(out), On_(!quiet && &out == &std::cerr && ::isatty(fd) == 1), Start_(std::chrono::steady_clock::now())
 {
 }
 

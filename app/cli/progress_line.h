@@ -1,7 +1,8 @@
-// One progress line on the terminal, rewritten in place ("[3/40] card.pdf:
-// Build Objs"). Shown only when the stream is a terminal and the user did
-// not ask for quiet, and only once the work has taken about half a second,
-// so short runs print nothing of it.
+// One progress line on the terminal, rewritten in place ("[3/40] files
+// done", "card.pdf: Loading Page - Build Objs"). Shown only on the
+// program's standard error when that is a terminal and the user did not
+// ask for quiet, and only once the work has taken about half a second, so
+// short runs print nothing of it (and a caller's own stream never gets it).
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
@@ -11,7 +12,8 @@
 
 class TProgress_Line {
 public:
-    // fd: the descriptor behind out, asked whether it is a terminal.
+    // out: where the line goes, used only when it is std::cerr; fd: the
+    // descriptor behind it, asked whether it is a terminal.
     TProgress_Line(std::ostream& out, int fd, bool quiet);
     ~TProgress_Line() { Clear(); }
 
