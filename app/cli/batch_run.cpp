@@ -4,9 +4,11 @@
 #include "app/cli/cli_run.h"
 #include "app/cli/job_set.h"
 #include "app/cli/stop_signal.h"
+#include "app/file_kind.h"
 #include "core/text_format.h"
 
 #include <ostream>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +33,7 @@ int Run_Batch(const TCli_Options& opts, std::ostream& out, std::ostream& err)
     TJob_Set jobs(opts, text, progress);
     const int total = static_cast<int>(opts.Files.size());
     int next = 0, converted = 0, failed = 0;
+    std::set<int> running;
     while (next < total || jobs.Workers().Running() > 0) {
         // A stop lets the files in hand finish and starts no other.
         while (!Stop_Requested() && next < total && jobs.Workers().Has_Room()) {
@@ -39,6 +42,8 @@ int Run_Batch(const TCli_Options& opts, std::ostream& out, std::ostream& err)
             if (!jobs.Start(next, file, error)) {
                 jobs.Take({next, -1, "vantrel-cli: " + error + "\n"}, file, file);
                 ++failed;
+            } else {
+                running.insert(next);
             }
             ++next;
         }
@@ -47,8 +52,12 @@ int Run_Batch(const TCli_Options& opts, std::ostream& out, std::ostream& err)
         for (const TWorker_Done& done : jobs.Workers().Poll(200)) {
             const std::string& file = opts.Files[static_cast<std::size_t>(done.Tag)];
             (jobs.Take(done, file, file) ? converted : failed)++;
+            running.erase(done.Tag);
         }
-        progress.Show(Fmt("[%d/%d] files done, %d failed", converted + failed, total, failed));
+        std::string names;
+        for (int tag : running)
+            names += (names.empty() ? "" : ", ") + File_Base_Name(opts.Files[static_cast<std::size_t>(tag)]);
+        progress.Show(Fmt("[%d/%d] files done, %d failed; converting ", converted + failed, total, failed) + names);
     }
     progress.Clear();
     const bool reported = jobs.Write_Report(out, err);

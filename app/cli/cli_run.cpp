@@ -77,8 +77,10 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
             return;
         progress.Clear();
         out << text << std::endl;
-        if (text.rfind(">> ", 0) == 0)
-            progress.Show(name + ": " + One_Line_Text(text.substr(3)));
+        // The latest message tells the step in hand.
+        const std::string line = One_Line_Text(text);
+        const auto first = line.find_first_not_of(' ');
+        progress.Show(name + ": " + (first == std::string::npos ? std::string() : line.substr(first)));
     };
     core.Comp()->OnDebug = [&warnings](TPDF_Doc*, const std::string& text) { warnings.Take(text); };
     core.Comp()->OnWarning = [&out](const std::string& text, const std::string& caption) {

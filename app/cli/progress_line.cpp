@@ -16,8 +16,9 @@ TProgress_Line::TProgress_Line(std::ostream& out, int fd, bool quiet)
 
 void TProgress_Line::Show(const std::string& text)
 {
-    if (!On_ || std::chrono::steady_clock::now() - Start_ < Progress_Delay)
+    if (!On_ || std::chrono::steady_clock::now() - Start_ < Progress_Delay || (Shown_ && text == Text_))
         return;
+    Text_ = text;
     // Cut to one terminal line, so that "\r" always returns to its start.
     Out_ << "\r\033[K" << text.substr(0, Progress_Width) << std::flush;
     Shown_ = true;

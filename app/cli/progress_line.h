@@ -26,5 +26,6 @@ private:
     std::ostream& Out_;
     bool On_ = false;
     bool Shown_ = false;
+    std::string Text_;
     std::chrono::steady_clock::time_point Start_;
 };
