@@ -18,6 +18,9 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -245,6 +248,62 @@ TEST_F(Watch_Test, StopLeavesEveryFileUntouchedOrFullyDone)
     }
     EXPECT_GE(moved, 1);
     EXPECT_TRUE(fs::is_empty(in + "/.vantrel-claims"));
+    EXPECT_TRUE(fs::is_empty(failed));
+}
+
+// Two watcher processes on one folder, stopped by SIGTERM: every file is
+// converted by exactly one of them.
+TEST_F(Watch_Test, TwoWatchersNeverConvertAFileTwice)
+{
+    constexpr int files = 12;
+    for (int i = 0; i < files; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".pdf";
+        Doc(name);
+        fs::rename(dir + "/" + name, in + "/" + name);
+    }
+    // Everything the child needs is made before the fork: it only opens,
+    // redirects and runs the program.
+    const std::string out_dir = dir + "/out";
+    const std::string logs_of[2] = {dir + "/watcher0.log", dir + "/watcher1.log"};
+    pid_t pids[2];
+    for (int w = 0; w < 2; ++w) {
+        pids[w] = ::fork();
+        ASSERT_GE(pids[w], 0);
+        if (pids[w] == 0) {
+            const int fd = ::open(logs_of[w].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            ::execl(VANTREL_CLI_EXE, VANTREL_CLI_EXE, "--watch", in.c_str(), "--out-dir", out_dir.c_str(), "--format",
+                    "gpgl", "--done", done.c_str(), "--failed", failed.c_str(), "--settle", "0.2", "--jobs", "1",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    const auto give_up = std::chrono::steady_clock::now() + 60s;
+    auto count_done = [&] {
+        int n = 0;
+        std::error_code ec;
+        for (fs::directory_iterator it(done, ec), end; !ec && it != end; it.increment(ec))
+            ++n;
+        return n;
+    };
+    while (count_done() < files && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(50ms);
+    for (pid_t pid : pids)
+        ::kill(pid, SIGTERM);
+    for (pid_t pid : pids) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const std::string logs = Read_All(logs_of[0]) + Read_All(logs_of[1]);
+    EXPECT_EQ(count_done(), files) << logs;
+    for (int i = 0; i < files; ++i) {
+        const std::string header = "==> f" + std::to_string(i) + ".pdf <==";
+        const auto first = logs.find(header);
+        EXPECT_NE(first, std::string::npos) << header;
+        EXPECT_EQ(logs.find(header, first + 1), std::string::npos) << "converted twice: " << header;
+    }
     EXPECT_TRUE(fs::is_empty(failed));
 }
 
