@@ -220,13 +220,16 @@ TEST_F(Watch_Test, FileCopiedInSlowlyIsReadOnlyOnceComplete)
     });
     Broken("broken.pdf");
     fs::rename(dir + "/broken.pdf", in + "/broken.pdf");
-    const int rc = Watch_Until([&] { return fs::exists(done + "/slow.pdf") && fs::exists(failed + "/broken.pdf"); });
+    // Settle well above the copier's pauses, so a busy machine cannot make
+    // a pause look like the end of the copy.
+    const int rc = Watch_Until([&] { return fs::exists(done + "/slow.pdf") && fs::exists(failed + "/broken.pdf"); },
+                               {"--settle", "1.5"});
     copier.join();
     EXPECT_EQ(rc, Cli_Ok) << err.str();
     EXPECT_TRUE(fs::exists(done + "/slow.pdf")) << out.str();
     EXPECT_FALSE(fs::exists(failed + "/slow.pdf.log")) << Read_All(failed + "/slow.pdf.log");
     EXPECT_EQ(Read_All(done + "/slow.pdf").size(), bytes.size());
-    EXPECT_TRUE(fs::exists(dir + "/out/slow_plot.gpgl") || !fs::is_empty(dir + "/out")) << out.str();
+    EXPECT_TRUE(fs::exists(dir + "/out/slow_plot.gpgl")) << out.str();
     EXPECT_NE(Read_All(failed + "/broken.pdf.log").find("cannot read"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(in + "/.vantrel-claims"));
     EXPECT_NE(out.str().find("Hot folder: 1 done, 1 failed, stopped"), std::string::npos) << out.str();
