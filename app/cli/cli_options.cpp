@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/cli/cli_options.h"
 
+#include "app/file_kind.h"
 #include "output/out_format.h"
 #include "output/plot_read.h"
 
@@ -245,6 +246,26 @@ bool Check_Save_Options(const TCli_Options& o, std::string& error)
     return error.empty();
 }
 
+// Two files of one batch whose results would get one name (same name in
+// the output folder, or the same file twice): the second would replace
+// the first.
+bool Check_Distinct_Outputs(const TCli_Options& o, std::string& error)
+{
+    if (o.Files.size() < 2 || o.Formats.empty())
+        return true;
+    std::map<std::string, std::string> seen;
+    for (const std::string& file : o.Files) {
+        const std::string base = Strip_Ext(File_Base_Name(file));
+        const std::string key = o.Out_Dir ? base : file.substr(0, file.size() - File_Base_Name(file).size()) + base;
+        auto [it, fresh] = seen.emplace(key, file);
+        if (!fresh) {
+            error = "\"" + it->second + "\" and \"" + file + "\" would be saved under one name";
+            return false;
+        }
+    }
+    return true;
+}
+
 // The hot folder takes its files from the folder, and the batch options
 // mean nothing without it.
 bool Check_Run_Options(const TCli_Options& o, std::string& error)
@@ -259,7 +280,7 @@ bool Check_Run_Options(const TCli_Options& o, std::string& error)
         error = "--out names one file; use --out-dir with several files";
     else if (o.Report_Json && o.Report_File)
         error = "--report json and --report-file cannot be given together";
-    return error.empty();
+    return error.empty() && Check_Distinct_Outputs(o, error);
 }
 
 }  // namespace
@@ -352,7 +373,8 @@ std::string Cli_Usage()
            "Batch and hot folder:\n"
            "  FILE...              several files are converted in parallel, one per worker\n"
            "                       process; each file's messages are printed together,\n"
-           "                       under \"==> FILE <==\", then one summary line\n"
+           "                       under \"==> FILE <==\", then one summary line. Files\n"
+           "                       whose results would get one name are refused\n"
            "  --jobs N             workers at a time (default: one per processor)\n"
            "  --watch IN           convert every PDF or AI file dropped into IN until\n"
            "                       SIGINT or SIGTERM, which end the run after the files\n"
