@@ -59,6 +59,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), PathCore_(std::ma
     Wire_Key_Actions();
     Wire_Fields();
     Wire_Core();
+    Wire_Hot_Folder();
     FormCreate();
 }
 

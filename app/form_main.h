@@ -27,6 +27,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QStatusBar;
+class THot_Folder_Watch;
 class QWidget;
 class TColor_Swatch;
 class TImage_Button;
@@ -107,6 +108,9 @@ public:
     void CB_Doc_FormatChange();
     void CB_Opti_Route_StyleChange();
     void Btn_Obj_DumpClick();
+    // Starts or stops the hot folder (form_main_hot.cpp).
+    void Btn_HotFolderClick();
+    THot_Folder_Watch* Hot_Watch() const { return Hot_Watch_; }
 
     // The core's events.
     void PathCoreDebug(TMsg_Code code, const std::string& text);
@@ -169,6 +173,13 @@ private:
     void Mark_Field(QLineEdit* edit);
     void Commit_Field(QLineEdit* edit);
     void Wire_Fields();
+
+    // Hot folder (form_main_hot.cpp): one file read and saved into out_dir
+    // with the window's settings; messages for a failed file's log in log.
+    void Wire_Hot_Folder();
+    bool Hot_Convert(const std::string& claimed, const std::string& out_dir, std::string& log);
+    bool Hot_Save(const std::string& claimed, const std::string& out_dir, std::string& log);
+    THot_Folder_Watch* Hot_Watch_ = nullptr;
 
     std::unique_ptr<TPDF_PathCore> PathCore_;
     std::string Doc_File_, Plt_File_;
