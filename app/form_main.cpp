@@ -56,6 +56,8 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), PathCore_(std::ma
     // no handler runs for them at creation.
     Build_Window();
     Wire_Controls();
+    Wire_Key_Actions();
+    Wire_Fields();
     Wire_Core();
     FormCreate();
 }

@@ -17,6 +17,7 @@
 #include "route/route_driver.h"
 #include "route/route_nearest.h"
 #include "route/router_tsp.h"
+#include "support/poly_objs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -192,20 +193,8 @@ void BM_Find_Start_Obj(benchmark::State& state)
     TObj_List objs = Objs_At(pts);
     std::vector<TfPt> inner;
     for (int k = 0; k < squares; ++k) {
-        auto obj = std::make_unique<TPath_Obj>();
         const float o = 0.001f * static_cast<float>(k), w = 30;
-        TfPt c[5] = {{o, o}, {o + w, o}, {o + w, o + w}, {o, o + w}, {o, o}};
-        TPath_Op mv(okMove);
-        mv.Pt[0] = mv.Pt[1] = c[0];
-        obj->Ops.push_back(mv);
-        for (int i = 0; i < 4; ++i) {
-            TPath_Op ln(okLine);
-            ln.Pt[0] = c[i];
-            ln.Pt[1] = c[i + 1];
-            obj->Ops.push_back(ln);
-        }
-        Obj_Build(*obj, 0.2f);
-        objs.push_back(std::move(obj));
+        objs.push_back(Poly_Obj({{o, o}, {o + w, o}, {o + w, o + w}, {o, o + w}, {o, o}}));
         inner.push_back({o + 15, o + 15});
     }
     for (auto& obj : Objs_At(inner))

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "support/route_pages.h"
 
+#include "support/poly_objs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -100,21 +102,11 @@ TObj_List Page_Objs(const TRoute_Page& page)
 {
     TObj_List list;
     for (const TBest_Item& it : page.Items) {
-        auto obj = std::make_unique<TPath_Obj>();
-        obj->Clip = 0;
-        obj->Has_Stroke = true;
         std::vector<TfPt> pts = it.Verts;
         if (it.Closed) pts.push_back(pts.front());
-        TPath_Op mv(okMove);
-        mv.Pt[0] = mv.Pt[1] = pts.front();
-        obj->Ops.push_back(mv);
-        for (size_t i = 0; i + 1 < pts.size(); ++i) {
-            TPath_Op ln(okLine);
-            ln.Pt[0] = pts[i];
-            ln.Pt[1] = pts[i + 1];
-            obj->Ops.push_back(ln);
-        }
-        Obj_Build(*obj, 0.2f);
+        auto obj = Poly_Obj(pts);
+        obj->Clip = 0;
+        obj->Has_Stroke = true;
         list.push_back(std::move(obj));
     }
     return list;
