@@ -75,6 +75,10 @@ TForm_Main::~TForm_Main()
         PathView_->OnRender = nullptr;
     if (Preview_)
         Preview_->OnSelect = nullptr;
+    // Nor may the fields: a field losing its focus while the widgets are
+    // destroyed still says its editing finished.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->disconnect(this);
 }
 
 void TForm_Main::FormCreate()

@@ -12,6 +12,7 @@
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_page.h"
 #include "route/route_driver.h"
+#include "support/bench_pages.h"
 #include "support/pdf_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -22,40 +23,10 @@
 namespace {
 
 constexpr int Grid = 100;             // Grid x Grid objects
-constexpr float Pitch_Mm = 2.5f;      // spacing of the objects
-constexpr float Size_Mm = 1.6f;       // circle diameter, square side
-constexpr float Margin_Mm = 20.0f;
 constexpr float Res = 0.2f;
 
 // Alternating circles and squares on "KissCut", four marks on "blackmark".
-std::vector<unsigned char> Make_Page()
-{
-    TPDF_Fixture pdf;
-    const int marks = pdf.Add_Layer("blackmark");
-    const int kiss = pdf.Add_Layer("KissCut");
-    const float side = Mm_To_Pt(2 * Margin_Mm + Grid * Pitch_Mm);
-    TFix_Page& page = pdf.Add_Page(side, side);
-    TFix_Content c;
-    c.Layer(marks).Fill_Rgb(0, 0, 0);
-    const float m = Mm_To_Pt(5);
-    for (auto [x, y] : {std::pair{m, m}, {side - 2 * m, m}, {m, side - 2 * m}, {side - 2 * m, side - 2 * m}})
-        c.Rect(x, y, m, m).Fill();
-    c.End().Layer(kiss).Stroke_Rgb(1, 0, 0);
-    const float s = Mm_To_Pt(Size_Mm), r = s / 2;
-    for (int i = 0; i < Grid; ++i)
-        for (int j = 0; j < Grid; ++j) {
-            const float x = Mm_To_Pt(Margin_Mm + i * Pitch_Mm), y = Mm_To_Pt(Margin_Mm + j * Pitch_Mm);
-            if ((i + j) % 2 == 0) {
-                c.Rect(x, y, s, s);
-            } else {
-                c.Circle(x + r, y + r, r);
-            }
-            c.Stroke();
-        }
-    c.End();
-    page.Contents.push_back(c.Str());
-    return pdf.Bytes();
-}
+std::vector<unsigned char> Make_Page() { return Shapes_Page(Grid * Grid); }
 
 // The main window's options at start-up.
 void Window_Settings(TPDF_PathCore& core)

@@ -5,6 +5,7 @@
 #include "app/form_main.h"
 #include "core/page_loader.h"
 #include "core/units.h"
+#include "support/bench_pages.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 #include "views/path_view.h"
@@ -16,51 +17,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <memory>
 
 namespace {
 
-constexpr float Pitch_Mm = 2.5f, Size_Mm = 1.6f, Margin_Mm = 20.0f, Kappa = 0.5522847f;
 const QSize View_Size(1000, 700);
 
-// n objects on "KissCut" in a square grid, circles and squares in turn,
-// with four marks on "blackmark".
+// n objects on "KissCut", circles and squares in turn, with four marks on
+// "blackmark": the large page of the speed targets.
 std::string Make_Page(const TTemp_Dir& dir, int n)
 {
-    const int side_n = static_cast<int>(std::ceil(std::sqrt(double(n))));
-    TPDF_Fixture pdf;
-    const int marks = pdf.Add_Layer("blackmark");
-    const int kiss = pdf.Add_Layer("KissCut");
-    const float side = Mm_To_Pt(2 * Margin_Mm + side_n * Pitch_Mm);
-    TFix_Page& page = pdf.Add_Page(side, side);
-    TFix_Content c;
-    c.Layer(marks).Fill_Rgb(0, 0, 0);
-    const float m = Mm_To_Pt(5);
-    for (auto [x, y] : {std::pair{m, m}, {side - 2 * m, m}, {m, side - 2 * m}, {side - 2 * m, side - 2 * m}})
-        c.Rect(x, y, m, m).Fill();
-    c.End().Layer(kiss).Stroke_Rgb(1, 0, 0);
-    const float s = Mm_To_Pt(Size_Mm), r = s / 2, k = r * Kappa;
-    for (int i = 0; i < n; ++i) {
-        const int col = i % side_n, row = i / side_n;
-        const float x = Mm_To_Pt(Margin_Mm + col * Pitch_Mm), y = Mm_To_Pt(Margin_Mm + row * Pitch_Mm);
-        if ((col + row) % 2 == 0) {
-            c.Rect(x, y, s, s);
-        } else {
-            const float cx = x + r, cy = y + r;
-            c.Move(cx + r, cy)
-                .Curve(cx + r, cy + k, cx + k, cy + r, cx, cy + r)
-                .Curve(cx - k, cy + r, cx - r, cy + k, cx - r, cy)
-                .Curve(cx - r, cy - k, cx - k, cy - r, cx, cy - r)
-                .Curve(cx + k, cy - r, cx + r, cy - k, cx + r, cy)
-                .Close();
-        }
-        c.Stroke();
-    }
-    c.End();
-    page.Contents.push_back(c.Str());
+    const std::vector<unsigned char> bytes = Shapes_Page(n);
     const std::string file = dir.File("page_" + std::to_string(n) + ".pdf");
-    pdf.Save(file);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return file;
 }
 
