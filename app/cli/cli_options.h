@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/cutter_options.h"
 #include "output/plot_overlay_cli.h"
 
 #include <optional>
@@ -50,6 +51,9 @@ struct TCli_Options {
     // entry of the window's plot-scale list.
     std::optional<std::string> Overlay;
     int Overlay_Preset = Overlay_Scale_Default;
+
+    // Overcut, blade offset, pens and the device to send the job to.
+    TCutter_Options Cutter;
 };
 
 // Parses the arguments after the program name. On failure returns false

@@ -2,6 +2,7 @@
 #include "app/cli/cli_run.h"
 
 #include "app/cli/cli_save.h"
+#include "app/cli/cli_send.h"
 
 #include "core/one_line_text.h"
 #include "core/page_loader.h"
@@ -166,6 +167,8 @@ int Run_Cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // has just written over the page.
     std::vector<std::string> empty;
     if (!Cli_Save(core, opts, out, error, &empty) ||
+        (!opts.Cutter.Send_Device.empty() &&
+         !Cli_Send(opts.Cutter, Cli_Save_Name(opts, opts.Formats.front(), core.Layer_HalfCut, {}), out, error)) ||
         (opts.Overlay && !Cli_Overlay(core, *opts.Overlay, opts.Overlay_Preset, out, error))) {
         out.flush();
         Fail(err, error);
