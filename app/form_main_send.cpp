@@ -82,7 +82,7 @@ void TForm_Main::Btn_SendClick()
     if (file.empty() || ec || (existed && after == before))
         return;
 
-    Log("  Send : " + file + " -> " + opt.Send_Device);
+    Log("  Send : " + file + " -> " + Send_Setup_Text(opt));
     std::atomic<bool> stop{false}, done{false};
     std::atomic<std::size_t> sent{0}, total{1};
     std::string error;

@@ -29,6 +29,17 @@ bool Takes_Cutter_Paths(TOut_Format format)
     }
 }
 
+std::string Pen_Settings_Text(const TCutter_Options& opt)
+{
+    std::string s;
+    for (size_t i = 0; i < opt.Pen_Color.size(); ++i)
+        if (opt.Pen_Color[i] != Default_Pen_Colors()[i])
+            s += (s.empty() ? "" : ", ") + std::to_string(i + 1) + " " + Color_To_Hex(opt.Pen_Color[i]);
+    if (opt.Nearest_Pen)
+        s += std::string(s.empty() ? "" : ", ") + "Nearest Pen";
+    return s.empty() ? s : "  Pens : " + s;
+}
+
 std::string Cutter_Settings_Text(const TCutter_Options& opt)
 {
     std::string s;

@@ -26,6 +26,10 @@ private:
     TObj_List Regs_, ObjHs_, ObjFs_;
 };
 
+// The log line of a pen table or nearest-pen setting that differs from the
+// defaults ("" when neither does), e.g. "  Pens : 3 #FF0000, Nearest Pen".
+std::string Pen_Settings_Text(const TCutter_Options& opt);
+
 // The log line of the cutter settings that change a job ("" when none
 // does), e.g. "  Cutter : Overcut 1.000mm".
 std::string Cutter_Settings_Text(const TCutter_Options& opt);

@@ -205,6 +205,18 @@ std::string Send_Job(const std::vector<unsigned char>& bytes, const TCutter_Opti
     return "";
 }
 
+std::string Send_Setup_Text(const TCutter_Options& opt)
+{
+    const std::string& dev = opt.Send_Device;
+    // Printer devices (/dev/usb/lp0, /dev/lp0) and sockets have no serial set-up.
+    if (dev.rfind("tcp:", 0) == 0 || dev.find("/lp") != std::string::npos)
+        return dev;
+    static const char* const flows[] = {"no flow control", "RTS/CTS", "XON/XOFF"};
+    const TSerial_Setup& s = opt.Serial;
+    return dev + " (" + std::to_string(s.Baud) + " " + std::to_string(s.Data_Bits) + s.Parity +
+           std::to_string(s.Stop_Bits) + ", " + flows[std::min<int>(s.Flow, 2)] + ")";
+}
+
 std::string Send_File(const std::string& file, const TCutter_Options& opt, const TSend_Progress& progress,
                       const std::atomic<bool>* stop)
 {

@@ -21,6 +21,11 @@ using TSend_Progress = std::function<void(std::size_t sent, std::size_t total)>;
 std::string Send_Job(const std::vector<unsigned char>& bytes, const TCutter_Options& opt,
                      const TSend_Progress& progress = nullptr, const std::atomic<bool>* stop = nullptr);
 
+// The device and, for one that may be a serial port (not tcp: nor a
+// printer's lp device), its set-up, as the log shows them:
+// "/dev/ttyUSB0 (9600 8N1, XON/XOFF)", "tcp:10.0.0.5:9100".
+std::string Send_Setup_Text(const TCutter_Options& opt);
+
 // Reads file and sends it as Send_Job does.
 std::string Send_File(const std::string& file, const TCutter_Options& opt, const TSend_Progress& progress = nullptr,
                       const std::atomic<bool>* stop = nullptr);

@@ -184,6 +184,8 @@ void Render_Plot(TPDF_PathCore& core, TOut_Format format, TStrings& lines, std::
         TPen_Table pens = Pen_Table_Default;
         pens.Pen_Color = core.Cutter.Pen_Color;
         pens.Nearest = core.Cutter.Nearest_Pen;
+        if (const std::string text = Pen_Settings_Text(core.Cutter); !text.empty())
+            core.Debug_Msg(mcMsg, text);
         pens.Page_W = core.Page_Size.X;
         pens.Page_H = core.Page_Size.Y;
         pens.Dpi = static_cast<float>(Unit_Dpi(unit));

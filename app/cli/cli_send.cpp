@@ -46,7 +46,7 @@ private:
 bool Cli_Send(const TCutter_Options& opt, const std::string& file, std::ostream& out, std::string& error)
 {
     TInterrupt_Guard guard;
-    out << "  Send : " << file << " -> " << opt.Send_Device << std::endl;
+    out << "  Send : " << file << " -> " << Send_Setup_Text(opt) << std::endl;
     int shown = -1;
     auto progress = [&](std::size_t sent, std::size_t total) {
         const int pct = total ? static_cast<int>(sent * 100 / total) : 100;

@@ -304,3 +304,23 @@ TEST_F(CutterRender, ReportsTheLongerCut)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CutterRender, PenSettingsAreLoggedWithThePenJobOnly)
+{
+    Render(ofPLT_Pen);
+    EXPECT_TRUE(log.empty() || log[0].find("Pens") == std::string::npos);
+    core.Cutter.Pen_Color[2] = 0x0000FF;
+    core.Cutter.Nearest_Pen = true;
+    log.clear();
+    Render(ofPLT_Pen);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "  Pens : 3 #FF0000, Nearest Pen");
+    log.clear();
+    Render(ofGPGL);
+    for (const std::string& l : log)
+        EXPECT_EQ(l.find("Pens"), std::string::npos) << l;
+}
+
+}  // namespace

@@ -225,3 +225,22 @@ TEST(SendJob, DevicesThatCannotBeUsedSayWhy)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SendJob, SetupTextNamesTheSerialFrameOfPortsOnly)
+{
+    TCutter_Options o;
+    o.Serial = {19200, 7, 'E', 2, fcXon_Xoff};
+    const std::pair<const char*, const char*> cases[] = {
+        {"/dev/ttyUSB0", "/dev/ttyUSB0 (19200 7E2, XON/XOFF)"},
+        {"/dev/usb/lp0", "/dev/usb/lp0"},
+        {"tcp:127.0.0.1:9100", "tcp:127.0.0.1:9100"},
+    };
+    for (const auto& [dev, text] : cases) {
+        o.Send_Device = dev;
+        EXPECT_EQ(Send_Setup_Text(o), text);
+    }
+}
+
+}  // namespace
