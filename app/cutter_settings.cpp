@@ -80,7 +80,7 @@ QWidget* Pens_Row(const TCutter_Options& opt)
 
 void Load_Cutter_Settings(TCutter_Options& o)
 {
-    QSettings s;
+    QSettings s("vantrel", "vantrel");
     s.beginGroup("Cutter");
     o.Overcut_Mm = s.value("Overcut", double(o.Overcut_Mm)).toFloat();
     o.Blade_Offset_Mm = s.value("BladeOffset", double(o.Blade_Offset_Mm)).toFloat();
@@ -107,7 +107,7 @@ void Load_Cutter_Settings(TCutter_Options& o)
 
 void Store_Cutter_Settings(const TCutter_Options& o)
 {
-    QSettings s;
+    QSettings s("vantrel", "vantrel");
     s.beginGroup("Cutter");
     s.setValue("Overcut", double(o.Overcut_Mm));
     s.setValue("BladeOffset", double(o.Blade_Offset_Mm));

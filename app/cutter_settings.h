@@ -1,4 +1,6 @@
-// The cutter settings kept between runs (QSettings group "Cutter"), and the
+// The cutter settings kept between runs (group "Cutter" of the settings
+// file ~/.config/vantrel/vantrel.conf; the program sets no organization
+// name of its own, so the place is named here), and the
 // Setup dialog's "Cutter" page that edits them.
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once

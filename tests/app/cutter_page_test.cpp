@@ -64,7 +64,7 @@ TEST(Cutter_Page, SettingsAreKeptBetweenRuns)
     TCutter_Options got;
     Load_Cutter_Settings(got);
     Expect_Same(got, want);
-    QSettings().remove("Cutter");
+    QSettings("vantrel", "vantrel").remove("Cutter");
     // Nothing stored: the defaults, which leave every file as it was.
     TCutter_Options fresh;
     Load_Cutter_Settings(fresh);
