@@ -13,6 +13,9 @@
 #include <fstream>
 #include <future>
 #include <poll.h>
+#include <csignal>
+#include <termios.h>
+#include <thread>
 #include <sstream>
 #include <unistd.h>
 
@@ -175,6 +178,52 @@ TEST_F(Cli_Cutter_Run, SentBytesAreTheSavedFile)
     EXPECT_EQ(got, Read(file));
     EXPECT_NE(out.str().find("(100%)"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("- Sent : " + tty), std::string::npos) << out.str();
+    ::close(slave);
+    ::close(master);
+}
+
+TEST_F(Cli_Cutter_Run, CtrlCStopsTheSendCleanly)
+{
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string tty = ptsname(master);
+    const int slave = ::open(tty.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    // The cutter has said XOFF: the send waits, as for a full buffer.
+    termios t{};
+    ASSERT_EQ(tcgetattr(slave, &t), 0);
+    cfmakeraw(&t);
+    t.c_iflag |= IXON;
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &t), 0);
+    const unsigned char xoff = 0x13;
+    ASSERT_EQ(::write(master, &xoff, 1), 1);
+    const std::string doc = Make_Doc();
+    auto status = std::async(std::launch::async, [&] {
+        return Run({doc, "--format", "gpgl", "--out", dir.File("job.gpgl"), "--send", tty, "--flow", "xonxoff",
+                    "--send-timeout", "20"});
+    });
+    // Ctrl-C once the send has taken it over, and not before: the default
+    // action would end the test program.
+    bool armed = false;
+    for (int i = 0; i < 500 && !armed; ++i) {
+        struct sigaction now {};
+        sigaction(SIGINT, nullptr, &now);
+        armed = now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN;
+        if (!armed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(armed);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(::getpid(), SIGINT);
+    ASSERT_EQ(status.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(status.get(), Cli_Failed);
+    EXPECT_NE(err.str().find("cannot send the job: sending stopped after"), std::string::npos) << err.str();
+    // The program's own handling is back afterwards.
+    struct sigaction after {};
+    sigaction(SIGINT, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
     ::close(slave);
     ::close(master);
 }
