@@ -10,6 +10,10 @@ namespace {
 
 // Points closer than this (points) are one point to the knife.
 constexpr float kSame_Pt = 1e-4f;
+// Tip points closer than this (points, about 0.0035 mm) to the last kept
+// one are dropped: the direction of so short a piece is rounding noise and
+// would turn the blade for nothing. The run's last point is always kept.
+constexpr float kMin_Step = 0.01f;
 // Largest turn (degrees) between two points of a swivel arc.
 constexpr double kArc_Step_Deg = 10;
 
@@ -214,7 +218,10 @@ TfPt_ArrayD Blade_Offset_Run(const TfPt_ArrayD& tip, float offset, float angle_d
 {
     TfPt_ArrayD p;
     for (const TfPt& q : tip)
-        Push_Pt(p, q);
+        if (p.empty() || Pt_Dist(p.back(), q) >= kMin_Step)
+            p.push_back(q);
+    if (p.size() > 1 && !tip.empty() && Pt_Dist(p.back(), tip.back()) > 0)
+        p.back() = tip.back();
     TfPt_ArrayD out;
     if (p.size() < 2)
         return out;
