@@ -11,6 +11,16 @@
 #include <QSettings>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+
 namespace app_test {
 namespace {
 
@@ -80,6 +90,66 @@ TEST_F(Form_Main_Test, send_button_sits_next_to_save)
     auto* lay = qobject_cast<QHBoxLayout*>(save->parentWidget()->layout());
     ASSERT_NE(lay, nullptr);
     EXPECT_EQ(lay->indexOf(send), lay->indexOf(save) + 1);
+}
+
+
+std::string Read_File(const std::string& f)
+{
+    std::ifstream in(f, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool Said(const std::vector<TMessage>& messages, const QString& title)
+{
+    return std::any_of(messages.begin(), messages.end(), [&](const TMessage& m) { return m.Title == title; });
+}
+
+TEST_F(Form_Main_Test, send_saves_and_writes_the_job_to_the_cutter)
+{
+    const std::string doc = Dir.File("card.pdf");
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut", "blackmark"}));
+    Form->Drop_Files({doc});
+    ASSERT_EQ(Form->Doc_File(), doc);
+
+    // No device yet: the user is told where to set one, nothing is saved.
+    Core().Cutter = TCutter_Options{};
+    Form->Btn_SendClick();
+    EXPECT_TRUE(Said(Messages, "No cutter"));
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("card_plot.plt")));
+
+    // A pseudo-terminal as the cutter's serial port.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string tty = ptsname(master);
+    const int slave = ::open(tty.c_str(), O_RDWR | O_NOCTTY);
+    Core().Cutter.Send_Device = tty;
+    auto got = std::async(std::launch::async, [master]() {
+        std::string bytes;
+        char buf[4096];
+        for (pollfd p{master, POLLIN, 0}; ::poll(&p, 1, 1500) == 1;) {
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            bytes.append(buf, size_t(n));
+        }
+        return bytes;
+    });
+    Form->Btn_SendClick();
+    const std::string file = Dir.File("card_plot.plt");
+    EXPECT_EQ(got.get(), Read_File(file));
+    EXPECT_TRUE(Memo_Text().contains(QString::fromStdString("- Sent : " + tty))) << Memo_Text().toStdString();
+    ::close(slave);
+    ::close(master);
+
+    // A device that is not there: the reason is shown and logged.
+    Core().Cutter.Send_Device = Dir.File("no/such/tty");
+    Form->Btn_SendClick();
+    EXPECT_TRUE(Said(Messages, "Cannot send the job"));
+    EXPECT_TRUE(Memo_Text().contains("- Not Sent : cannot open")) << Memo_Text().toStdString();
 }
 
 }  // namespace
