@@ -47,7 +47,7 @@ bool Cli_Send(const TCutter_Options& opt, const std::string& file, std::ostream&
 {
     TInterrupt_Guard guard;
     out << "  Send : " << file << " -> " << Send_Setup_Text(opt) << std::endl;
-    int shown = -1;
+    int shown = -10;
     auto progress = [&](std::size_t sent, std::size_t total) {
         const int pct = total ? static_cast<int>(sent * 100 / total) : 100;
         // One line per tenth, so that a log stays short.
