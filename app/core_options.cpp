@@ -38,6 +38,8 @@ TRoute_Style Route_Style_Of(const std::string& text)
         return rsRoute_TSPOpt;
     if (s == "ROUTE YMIN")
         return rsRoute_YMin;
+    if (s == "ROUTE BEST")
+        return rsRoute_Best;
     return rsRoute_None;
 }
 

@@ -56,8 +56,11 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), PathCore_(std::ma
     // no handler runs for them at creation.
     Build_Window();
     Wire_Controls();
+    Wire_Key_Actions();
+    Wire_Fields();
     Wire_Core();
     Build_Send();
+    Wire_Hot_Folder();
     FormCreate();
 }
 

@@ -19,12 +19,15 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QImage;
+class QFont;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QStatusBar;
+class THot_Folder_Watch;
 class QWidget;
 class TColor_Swatch;
 class TImage_Button;
@@ -45,6 +48,13 @@ public:
     const std::string& Doc_File() const { return Doc_File_; }
     const std::string& Plt_File() const { return Plt_File_; }
     bool First_Show() const { return First_Show_; }
+    // The page shown (1-based; 0 without a document) and whether the job
+    // changed since it was last saved.
+    int Page_No() const { return Page_No_; }
+    bool Job_Dirty() const { return Job_Dirty_; }
+    // The note the view shows for a page without the chosen cut layer;
+    // empty when there is none.
+    QString Layer_Notice() const;
 
     // Where messages for the user and the dialogs go; tests put recorders
     // here instead of modal dialogs.
@@ -101,6 +111,9 @@ public:
     void CB_Doc_FormatChange();
     void CB_Opti_Route_StyleChange();
     void Btn_Obj_DumpClick();
+    // Starts or stops the hot folder (form_main_hot.cpp).
+    void Btn_HotFolderClick();
+    THot_Folder_Watch* Hot_Watch() const { return Hot_Watch_; }
 
     // The core's events.
     void PathCoreDebug(TMsg_Code code, const std::string& text);
@@ -125,6 +138,10 @@ private:
     void Build_Status();
     void Place_Edits();
     void Wire_Controls();
+    // Keyboard (form_main_keys.cpp).
+    void Build_Key_Actions();
+    void Wire_Key_Actions();
+    static QString Hint_With_Keys(const QString& hint, const QAction* action);
     void Wire_Core();
 
     // Start-up (form_main.cpp).
@@ -144,6 +161,29 @@ private:
 
     // Files (form_main_files.cpp).
 
+    // Title, status bar and view notes (form_main_status.cpp).
+    void Update_Title();
+    // A page was read (page_no of the document): a job not saved yet.
+    void Job_Changed(int page_no);
+    void Show_Job_Summary();
+    void Show_Saved(const std::string& file);
+    bool Shows_Drop_Hint() const;
+    void Draw_View_Notes(QImage& bitmap, const QFont& font);
+
+    // Number fields (form_main_fields.cpp): marked red while their text is
+    // no number, the message when the text is committed.
+    bool Field_Valid(QLineEdit* edit, std::string* error) const;
+    void Mark_Field(QLineEdit* edit);
+    void Commit_Field(QLineEdit* edit);
+    void Wire_Fields();
+
+    // Hot folder (form_main_hot.cpp): one file read and saved into out_dir
+    // with the window's settings; messages for a failed file's log in log.
+    void Wire_Hot_Folder();
+    bool Hot_Convert(const std::string& claimed, const std::string& out_dir, std::string& log);
+    bool Hot_Save(const std::string& claimed, const std::string& out_dir, std::string& log);
+    THot_Folder_Watch* Hot_Watch_ = nullptr;
+
     std::unique_ptr<TPDF_PathCore> PathCore_;
     std::string Doc_File_, Plt_File_;
     QPushButton* Btn_Send = nullptr;
@@ -151,6 +191,10 @@ private:
     // The file the save button writes now; empty when it cannot tell.
     std::string Save_Target() const;
     bool First_Show_ = true;
+    int Page_No_ = 0;
+    bool Job_Dirty_ = false;
+    // The layers of the page last read, as the layer lists offer them.
+    std::vector<std::string> Page_Layers_;
     QColor Color_Dlg_Last_;  // the colour dialog opens on its last choice
     // Warnings met during the load in hand (MuPDF's, and what of the page
     // could not be read), each once; shown in one box when the load ends.
@@ -173,6 +217,8 @@ private:
     QStatusBar* SB_Bottom = nullptr;
     QLabel* SB_Panel0 = nullptr;
     QLabel* SB_Panel1 = nullptr;
+    QLabel* SB_Job = nullptr;    // summary of the job read
+    QLabel* SB_Saved = nullptr;  // the last file saved
 
     QLabel *Lbl_Menu_Optimization = nullptr, *Lbl_Menu_Correction = nullptr, *Lbl_Menu_Warning = nullptr,
            *Lbl_Menu_Layers = nullptr, *Lbl_Menu_Output_Format = nullptr;
@@ -207,4 +253,9 @@ private:
     QAction *Menu_File_Open = nullptr, *Menu_File_Close = nullptr, *Menu_File_Exit = nullptr,
             *Menu_English = nullptr, *Menu_Korean = nullptr, *Menu_Setup = nullptr, *MorcalWebSite1 = nullptr,
             *Menu_About = nullptr, *Menu_File_Save = nullptr;
+    // The toolbar's actions, the plot overlay and the view's zoom as menu
+    // entries with shortcuts.
+    QAction *Act_Reset = nullptr, *Act_Rotate = nullptr, *Act_Flip_Horz = nullptr, *Act_Flip_Vert = nullptr,
+            *Act_Show_Start_Point = nullptr, *Act_Show_Path = nullptr, *Act_Show_Node = nullptr,
+            *Act_Overlay = nullptr, *Act_Fit = nullptr, *Act_Zoom_In = nullptr, *Act_Zoom_Out = nullptr;
 };

@@ -43,6 +43,7 @@ constexpr int Row_0 = 34;  // first row under the section titles
 constexpr int Edit_H = 16;
 constexpr int Edit_Min_W = 16;
 constexpr int Edit_Margins = 5;  // a borderless line edit's own margins
+constexpr int Edit_Gap = 3;      // between a field and its caption's letters
 
 int Row_Y(int row) { return Row_0 + row * Row_H; }
 
@@ -169,8 +170,29 @@ QString Caption_Of(QWidget* control)
 
 // Lays edit over the blanks of control's caption, centred on them, and
 // wide enough for its text should the blanks be narrow in the font.
+// Where a font's blanks are too narrow for the field (the Korean captions),
+// the caption's blanks are widened through the font's word spacing, so the
+// field keeps Edit_Gap pixels from the letters on both sides and the
+// caption's text stays as it is.
+void Widen_Blanks(QWidget* control, QLineEdit* edit)
+{
+    QFont f = control->font();
+    f.setWordSpacing(0);
+    const QString text = Caption_Of(control);
+    const auto [start, len] = Blank_Run(text);
+    if (len > 0) {
+        const QFontMetrics fm(f);
+        const int run = fm.horizontalAdvance(QString(len, ' '));
+        const int need = QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + Edit_Margins + 2 * Edit_Gap;
+        if (run < need)
+            f.setWordSpacing(qreal(need - run + len - 1) / len);
+    }
+    control->setFont(f);
+}
+
 void Place_Over_Blanks(QWidget* control, QLineEdit* edit)
 {
+    Widen_Blanks(control, edit);
     control->adjustSize();
     const QString text = Caption_Of(control);
     const auto [start, len] = Blank_Run(text);
@@ -184,7 +206,8 @@ void Place_Over_Blanks(QWidget* control, QLineEdit* edit)
     edit->raise();
 }
 
-QStringList Route_Items() { return {"Route None", "Route TSP", "Route TSPOpt", "Route Ymin"}; }
+// "Route Best" comes last so the other entries keep their indexes.
+QStringList Route_Items() { return {"Route None", "Route TSP", "Route TSPOpt", "Route Ymin", "Route Best"}; }
 
 QStringList Doc_Format_Items()
 {
@@ -231,6 +254,7 @@ void TForm_Main::Build_Window()
     setCentralWidget(Split_Horz);
 
     Build_Status();
+    Build_Key_Actions();
     Place_Edits();
 }
 
@@ -446,9 +470,11 @@ void TForm_Main::Build_Menus()
     MorcalWebSite1->setEnabled(!Web_Site().isEmpty());
     Menu_About = named(help->addAction("&About Tarvex Convertor"), "Menu_About");
 
-    // Saving has no menu entry; the shortcut does what the save button does.
-    Menu_File_Save = named(new QAction("Save", this), "Menu_File_Save", QKeySequence("Ctrl+S"));
-    addAction(Menu_File_Save);
+    // Saving does what the save button does; listed so that its shortcut
+    // can be found.
+    Menu_File_Save = named(new QAction("&Save", this), "Menu_File_Save", QKeySequence("Ctrl+S"));
+    file->insertAction(Menu_File_Exit, Menu_File_Save);
+    file->insertSeparator(Menu_File_Exit);
 }
 
 void TForm_Main::Build_Status()
@@ -461,8 +487,17 @@ void TForm_Main::Build_Status()
     SB_Panel1 = new QLabel;
     SB_Panel1->setObjectName("SB_Bottom_Panel1");
     SB_Panel1->setMinimumWidth(50);
+    SB_Job = new QLabel;
+    SB_Job->setObjectName("SB_Bottom_Job");
+    SB_Saved = new QLabel;
+    SB_Saved->setObjectName("SB_Bottom_Saved");
+    // A long path gives way to the window's width rather than widening it.
+    SB_Saved->setMinimumWidth(40);
+    SB_Saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
     SB_Bottom->addWidget(SB_Panel0);
-    SB_Bottom->addWidget(SB_Panel1, 1);
+    SB_Bottom->addWidget(SB_Panel1);
+    SB_Bottom->addWidget(SB_Job);
+    SB_Bottom->addWidget(SB_Saved, 1);
     setStatusBar(SB_Bottom);
 }
 

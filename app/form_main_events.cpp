@@ -66,6 +66,7 @@ void TForm_Main::PathCorePageLayer(TPDF_Page* page)
     std::vector<std::string> names;
     if (page && page->Layers())
         page->Layers()->Visible_Names(names, "");
+    Page_Layers_ = names;
     if (names.empty())
         return;
     QStringList items;
@@ -104,7 +105,15 @@ void TForm_Main::PathViewRender(TPDF_PathView& sender, TRenderInfo& info)
 {
     TView_Xform xf;
     sender.Get_Xform(xf);
-    Draw_Core_View(*PathCore_, info.Bitmap, sender.font(), xf);
+    if (!Shows_Drop_Hint())
+        Draw_Core_View(*PathCore_, info.Bitmap, sender.font(), xf, info.Scale, info.Clip);
+    // The notes sit in the middle of the control: a picture holding one
+    // is drawn whole when it moves.
+    if (info.Clip.isEmpty()) {
+        info.Bitmap.setDevicePixelRatio(info.Scale);
+        Draw_View_Notes(info.Bitmap, sender.font());
+    }
+    info.Fixed_Overlay = Shows_Drop_Hint() || !Layer_Notice().isEmpty();
 }
 
 void TForm_Main::PreviewSelect(TPageObj& page)
@@ -116,6 +125,7 @@ void TForm_Main::PreviewSelect(TPageObj& page)
     // Pages of one document may differ in size and orientation.
     PathView_->Set_Page_Size(PathCore_->Page_Size);
     PathView_->Redraw(0);
+    Job_Changed(page.Page_No);
 }
 
 void TForm_Main::Btn_Obj_DumpClick()

@@ -9,6 +9,7 @@
 #include "app/form_main.h"
 #include "app/num_text.h"
 #include "app/save_name.h"
+#include "app/ui_style.h"
 #include "core/page_loader.h"
 #include "output/plot_read.h"
 #include "output/save_plot.h"
@@ -53,6 +54,7 @@ bool TForm_Main::Open_Doc(const std::string& name)
         return false;
     }
     Doc_File_ = name;
+    Job_Changed(1);
     Show_Load_Warnings(name);
     PathView_->Set_Page_Size(PathCore_->Page_Size);
     PathView_->Redraw(0);
@@ -98,14 +100,18 @@ void TForm_Main::Drop_Files(const std::vector<std::string>& names)
         taken = name;
         break;
     }
-    if (taken.empty())
+    if (taken.empty()) {
+        Update_Title();
+        Show_Job_Summary();
         return;
+    }
     Log("FileName : " + File_Base_Name(taken));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // A document that cannot be opened (nor the settings read) leaves the
     // previous one in place with its name, so a save writes that job.
     if (!doc.empty() && !(Apply_Settings() && Open_Doc(doc))) {
         Doc_File_ = previous;
+        Update_Title();
         return;
     }
     if (doc.empty() && Apply_Settings())
@@ -179,6 +185,7 @@ void TForm_Main::CB_FlexCut_NameChange()
 
 void TForm_Main::CB_Doc_FormatChange()
 {
+    Show_Job_Summary();
     if (CB_Doc_Format->currentText().toUpper().contains("DST"))
         Ed_Curve_Delta->setText(QString::fromStdString(Num_Text(2, 2.5, Decimal_Sep())));
 }
@@ -193,6 +200,14 @@ void TForm_Main::Menu_File_CloseClick()
     CB_HalfCut_Name->clear();
     CB_FlexCut_Name->clear();
     Doc_File_.clear();
+    Page_No_ = 0;
+    Job_Dirty_ = false;
+    Page_Layers_.clear();
+    Update_Title();
+    Show_Job_Summary();
+    // The mark field's result belonged to the page closed.
+    Ed_RegMark->clear();
+    Set_Colors(Ed_RegMark, Qt_Color(0xFFEDDB), Qt::black);
     Log_Clear();
 }
 
@@ -235,6 +250,8 @@ void TForm_Main::Btn_FileClick()
     }
     // Only a file that was written is reported saved.
     Log(result.Written ? "- Plotter Saved :" + file : "- Plotter Not Saved :" + file + " (" + result.Note + ")");
+    if (result.Written)
+        Show_Saved(file);
     if (result.Nothing_To_Cut)
         Show_Error("Nothing to cut", QString::fromStdString(result.Note) + "\n\n" + QString::fromStdString(file) +
                                          (result.Written ? " holds no cut paths." : " was not written."));

@@ -214,12 +214,12 @@ void TForm_Main::Warn_Edit_Change(QLineEdit* edit, float& value)
     const std::string text = edit->text().toStdString();
     if (!Is_Num_Text(text, sep))
         return;
+    // A text that is no number yet ("1.", "1.2.3" on the way to "1.23")
+    // keeps the value in use; the field shows red and the message waits
+    // until the text is committed (form_main_fields.cpp).
     float v = 0;
-    std::string error;
-    if (!Text_Num_Def(text, value, sep, v, &error)) {
-        Show_Error("Invalid number", QString::fromStdString(error));
+    if (!Text_Num_Def(text, value, sep, v))
         return;
-    }
     value = v;
     PathView_->Redraw(0);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/form_setup.h"
 
+#include "app/hot_folder_settings.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,4 +69,5 @@ TForm_Setup::TForm_Setup(QWidget* owner) : QDialog(owner)
     lay->addWidget(tabs);
     lay->addLayout(buttons);
     setFixedSize(534, 349);
+    Wire_Hot_Folder_Fields(*this);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-// The Setup dialog: the hot folder fields. Nothing reads or keeps them
-// yet; the dialog only shows where these settings will live.
+// The Setup dialog: the hot folder fields, kept with the settings
+// (app/hot_folder_settings.h) and read when Btn_HotFolder is pressed.
 #pragma once
 
 #include <QDialog>

@@ -2,8 +2,16 @@
 #include "app/image_button.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+
+// The focus frame: light enough to see on the black toolbar.
+const QColor Focus_Color(0x6A, 0xA0, 0xE0);
+
+}  // namespace
 
 TImage_Button::TImage_Button(TTool_Icon icon, bool toggle, QWidget* parent)
     : QWidget(parent), Icon_(icon), Toggle_(toggle)
@@ -11,6 +19,7 @@ TImage_Button::TImage_Button(TTool_Icon icon, bool toggle, QWidget* parent)
     setFixedSize(50, 50);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TImage_Button::Set_Pressed(bool pressed)
@@ -32,7 +41,35 @@ void TImage_Button::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     Draw_Tool_Icon(p, rect(), Icon_, Pressed_, Hover_);
+    if (hasFocus()) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(Focus_Color, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
 }
+
+void TImage_Button::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            event->accept();
+            Click();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TImage_Button::focusInEvent(QFocusEvent*) { update(); }
+
+void TImage_Button::focusOutEvent(QFocusEvent*) { update(); }
 
 void TImage_Button::mousePressEvent(QMouseEvent* event)
 {

@@ -2,7 +2,8 @@
 // The toolbar's image button. A push button shows pressed while the mouse
 // button is held and acts when it is released over it; a toggle button
 // flips its state when the mouse button goes down on it and acts when it is
-// released over it.
+// released over it. The buttons take the keyboard focus (Tab) and act on
+// Space or Enter as on a click.
 #pragma once
 
 #include "app/toolbar_icons.h"
@@ -34,6 +35,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     TTool_Icon Icon_;

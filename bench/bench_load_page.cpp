@@ -25,7 +25,6 @@ constexpr int Grid = 100;             // Grid x Grid objects
 constexpr float Pitch_Mm = 2.5f;      // spacing of the objects
 constexpr float Size_Mm = 1.6f;       // circle diameter, square side
 constexpr float Margin_Mm = 20.0f;
-constexpr float Kappa = 0.5522847f;
 constexpr float Res = 0.2f;
 
 // Alternating circles and squares on "KissCut", four marks on "blackmark".
@@ -42,20 +41,14 @@ std::vector<unsigned char> Make_Page()
     for (auto [x, y] : {std::pair{m, m}, {side - 2 * m, m}, {m, side - 2 * m}, {side - 2 * m, side - 2 * m}})
         c.Rect(x, y, m, m).Fill();
     c.End().Layer(kiss).Stroke_Rgb(1, 0, 0);
-    const float s = Mm_To_Pt(Size_Mm), r = s / 2, k = r * Kappa;
+    const float s = Mm_To_Pt(Size_Mm), r = s / 2;
     for (int i = 0; i < Grid; ++i)
         for (int j = 0; j < Grid; ++j) {
             const float x = Mm_To_Pt(Margin_Mm + i * Pitch_Mm), y = Mm_To_Pt(Margin_Mm + j * Pitch_Mm);
             if ((i + j) % 2 == 0) {
                 c.Rect(x, y, s, s);
             } else {
-                const float cx = x + r, cy = y + r;
-                c.Move(cx + r, cy)
-                    .Curve(cx + r, cy + k, cx + k, cy + r, cx, cy + r)
-                    .Curve(cx - k, cy + r, cx - r, cy + k, cx - r, cy)
-                    .Curve(cx - r, cy - k, cx - k, cy - r, cx, cy - r)
-                    .Curve(cx + k, cy - r, cx + r, cy - k, cx + r, cy)
-                    .Close();
+                c.Circle(x + r, y + r, r);
             }
             c.Stroke();
         }

@@ -1,6 +1,10 @@
 // The route step's heavy parts on random pages:
-// - the TSP router at rlHigh on 500 points and at rlLow on 1000 (times and
-//   the length of each candidate in mm);
+// - the TSP router at rlHigh on 100 to 500 points and at rlLow on 1000
+//   (times and the length of each candidate in mm; -1 when the 3-opt
+//   candidate ran out of its budget, which here happens from about 130
+//   points on);
+// - the start object on 100 000 objects whose boxes near the origin all
+//   hold others;
 // - the greedy nearest-neighbour chain, target 100 000 objects under 2 s,
 //   growing close to n log n from 10 000 on, also with many equal
 //   distances and duplicate start points;
@@ -13,6 +17,7 @@
 #include "route/route_driver.h"
 #include "route/route_nearest.h"
 #include "route/router_tsp.h"
+#include "support/poly_objs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,7 +97,7 @@ void BM_TSP_Optimize(benchmark::State& state)
         state.counters[name + "_ms"] = t.Tour_Ms;
     }
 }
-BENCHMARK(BM_TSP_Optimize)->Args({500, rlHigh})->Args({1000, rlLow})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TSP_Optimize)->Args({100, rlHigh})->Args({130, rlHigh})->Args({160, rlHigh})->Args({200, rlHigh})->Args({500, rlHigh})->Args({1000, rlLow})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The chain alone, on bare points.
 void BM_Nearest_Chain(benchmark::State& state)
@@ -172,6 +177,32 @@ void BM_YOpt_Step(benchmark::State& state)
     Run_Route_Step<Optimize_Route_YOpt>(state, 3);
 }
 BENCHMARK(BM_YOpt_Step)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The start object on 100 000 objects: scattered strokes, then a tenth of
+// them as squares nearest the origin, each holding a stroke that comes last
+// in the list (so no square qualifies and a scan of every box finds that
+// late), then those strokes.
+void BM_Find_Start_Obj(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int squares = n / 20;
+    std::vector<TfPt> pts = Random_Pts(n - 2 * squares, 5);
+    for (TfPt& p : pts)
+        if (p.X < 40 && p.Y < 40)
+            p.X += 40;  // away from the squares
+    TObj_List objs = Objs_At(pts);
+    std::vector<TfPt> inner;
+    for (int k = 0; k < squares; ++k) {
+        const float o = 0.001f * static_cast<float>(k), w = 30;
+        objs.push_back(Poly_Obj({{o, o}, {o + w, o}, {o + w, o + w}, {o, o + w}, {o, o}}));
+        inner.push_back({o + 15, o + 15});
+    }
+    for (auto& obj : Objs_At(inner))
+        objs.push_back(std::move(obj));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Find_Start_Obj(objs));
+}
+BENCHMARK(BM_Find_Start_Obj)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

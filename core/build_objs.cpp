@@ -43,7 +43,7 @@ std::string Summary_Of(const TReport& r)
 
 }  // namespace
 
-void Build_Objs(TPDF_PathCore& core, TObj_List& list, TReport& report, float res)
+void Build_Objs(TPDF_PathCore& core, TObj_List& list, TReport& report, float res, TBuild_Kind kind)
 {
     TTime_Lap lap;
     lap.Lap_Start();
@@ -55,8 +55,11 @@ void Build_Objs(TPDF_PathCore& core, TObj_List& list, TReport& report, float res
     // Objects are built independently on the worker threads; the sums
     // are taken afterwards in list order, as one thread would take them.
     Parallel_For(static_cast<int>(list.size()), kObjs_Per_Part, [&](int begin, int end) {
-        for (int i = begin; i < end; ++i)
-            Obj_Build(*list[size_t(i)], res);
+        for (int i = begin; i < end; ++i) {
+            TPath_Obj& obj = *list[size_t(i)];
+            if (kind == bkBuild_All || obj.Built_Res != res)
+                Obj_Build(obj, res);
+        }
     });
     for (const auto& obj : list)
         report.Obj_Len += obj->Cut_Len;

@@ -5,7 +5,14 @@
 
 #include "core/path_core.h"
 
+#include <cstdint>
+
+// Whether Build_Objs builds every object, or keeps those last built at the
+// same resolution (for a caller that knows it changed none of them since).
+enum TBuild_Kind : std::uint8_t { bkBuild_All, bkKeep_Built };
+
 // Builds every object at res and measures the list (cut length, travel from
 // the registration origin) into report.
-void Build_Objs(TPDF_PathCore& core, TObj_List& list, TReport& report, float res);
+void Build_Objs(TPDF_PathCore& core, TObj_List& list, TReport& report, float res,
+                TBuild_Kind kind = bkBuild_All);
 void Format_Report(const TObj_List& objs, TReport& r);

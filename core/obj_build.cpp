@@ -57,6 +57,7 @@ void Fill_Pts(TPath_Obj& obj)
 
 void Obj_Build(TPath_Obj& obj, float res)
 {
+    obj.Built_Res = res;
     obj.Cut_Len = 0;
     obj.Skip_Len = 0;
     obj.Line_Count = 0;

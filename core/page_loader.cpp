@@ -79,8 +79,10 @@ bool Turn_Page(TPDF_PathCore& core, TPDF_Page& page)
     return changed;
 }
 
-// One cut layer through the pipeline; its script lines are kept in Text.
-void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& layer, TObj_List& list)
+// One cut layer through the pipeline. Its script lines are kept in Text
+// only when the source is to be printed: on a large page they weigh as
+// much as the objects.
+void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& layer, TObj_List& list, bool keep)
 {
     TStrings lines;
     page.Layer_Script(layer, lines, 72);
@@ -89,7 +91,8 @@ void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& lay
     Keep_Script_Lines(lines);
     if (!lines.empty())
         Run_Pipeline(core, list, Page_Read_Res, lines);
-    core.Text.insert(core.Text.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    if (keep)
+        core.Text.insert(core.Text.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 
 std::string Page_Size_Text(TfPt size)
@@ -202,9 +205,9 @@ void Build_Page_Objs(TPDF_PathCore& core, bool with_full_cut)
     }
     core.Text.clear();
 
-    Read_Cut_Layer(core, page, core.Layer_HalfCut, core.ObjHs_);
+    Read_Cut_Layer(core, page, core.Layer_HalfCut, core.ObjHs_, source);
     if (with_full_cut)
-        Read_Cut_Layer(core, page, core.Layer_FlexCut, core.ObjFs_);
+        Read_Cut_Layer(core, page, core.Layer_FlexCut, core.ObjFs_, source);
     if (source)
         core.Debug_Msg(Join_Lines(core.Text));
 }

@@ -71,6 +71,8 @@ public:
     TRenderOptions Renders{roRegMark, roHalfCut, roFullCut};
     TRoute_Style Opti_Route_Style = rsRoute_TSP;
     TRoute_Level Opti_Route_Level = rlHigh;
+    // Seconds the best route may search before it keeps the best tour so far.
+    float Opti_Route_Time = 2;
     float Opti_SmallObj = 0.1f, Opti_Line = 0.2f, Opti_Curve = 1, Opti_Near = 5;
     TNum_Format Save_Num_Format = nfInteger;
     // Overcut, blade offset, pens and the send device of plotter jobs.

@@ -82,6 +82,8 @@ struct TPath_Obj {
     bool Closed = false;
     int Nest = 0;
     bool Nearby = false;
+    // The resolution Obj_Build last built the object at; below 0 before.
+    float Built_Res = -1;
 };
 
 // A fill region remembered for the view.
@@ -132,6 +134,16 @@ void Obj_Build(TPath_Obj& obj, float res);
 void Obj_Joint_Angles(TPath_Obj& obj);
 // Makes a closed object start at the vertex nearest the page origin.
 void Obj_Adjust_Start(TPath_Obj& obj);
+// True when obj is one move followed by lines and curves only, the objects
+// Obj_Reverse and Obj_Rotate_Start can turn.
+bool Obj_Can_Turn(const TPath_Obj& obj);
+// Makes obj run from its end to its start over the same geometry (curves
+// exactly, by reversing their control points); each operation keeps its
+// length, flattened points and marks.
+void Obj_Reverse(TPath_Obj& obj);
+// Makes obj start with operation op (1 .. last), the operations before it
+// following after the last: for a closed object, entry at another vertex.
+void Obj_Rotate_Start(TPath_Obj& obj, size_t op);
 
 // Flattening of one operation, shared by Obj_Build and the writers: fills
 // Res_Pts and Div_Pts of a line or curve at res (mm) and measures Len, Box,

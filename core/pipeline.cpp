@@ -18,7 +18,11 @@ namespace {
 void Run_Passes(TPDF_PathCore& core, TObj_List& list)
 {
     Build_Layer(core, list);
-    Optimize_Layer(core, list);
+    // The best route already cuts every enclosed object before its
+    // enclosure (by true containment) and its order is the cutting order;
+    // moving objects next to their enclosures would only lengthen it.
+    if (core.Opti_Route_Style != rsRoute_Best)
+        Optimize_Layer(core, list);
     const TCoreOptions& o = core.Options;
     if (o.Has(coOpti_SameObj))
         Optimize_SameObj(core, list);
@@ -52,6 +56,9 @@ void Send_Summary(TPDF_PathCore& core, float total_ms)
         break;
     case rsRoute_YMin:
         core.Debug_Msg("  Ymin : " + routed);
+        break;
+    case rsRoute_Best:
+        core.Debug_Msg("  Best : " + routed);
         break;
     }
 }

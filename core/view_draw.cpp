@@ -3,6 +3,8 @@
 // numbers, start points and cluster boxes on top.
 #include "core/view_draw.h"
 
+#include "core/view_labels.h"
+
 #include <cmath>
 #include <string>
 
@@ -10,14 +12,28 @@ namespace {
 
 TiPt Offset_Pt(TiPt p, int dx, int dy) { return {p.X + dx, p.Y + dy}; }
 
+TiPt Centred_On(TiPt p, TiPt ext)
+{
+    return {static_cast<int>(Round_Even(p.X - ext.X / 2.0)), static_cast<int>(Round_Even(p.Y - ext.Y / 2.0))};
+}
+
+// p lies in clip grown by margin pixels.
+bool In_Clip(const TiRect& clip, TiPt p, int margin)
+{
+    return p.X >= clip.Left - margin && p.X < clip.Right + margin && p.Y >= clip.Top - margin &&
+           p.Y < clip.Bottom + margin;
+}
+
 // The travel from the mark origin through every cut object in cut order,
 // with the object numbers; numbering runs on from ObjHs_ into ObjFs_.
-void Draw_Route(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf)
+void Draw_Route(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf, TLabel_Space* space)
 {
     const TCoreOptions& o = core.Options;
     canvas.Set_Pen(Draw_Clr_Red, 1);
     canvas.Set_Brush(Draw_Clr_White, bsClear);
     canvas.Move_To(To_Screen(xf, core.Reg.Origin));
+    TLabel_Space& labels = *space;
+    const TiRect clip = canvas.Clip_Rect();
     int n = 0;
     auto walk = [&](const TObj_List& list, bool shown) {
         for (const auto& obj : list) {
@@ -28,10 +44,19 @@ void Draw_Route(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& x
             if (shown) {
                 const std::string num = std::to_string(n);
                 if (o.Has(coRender_Show_iObj)) {
-                    canvas.Set_Font_Color(Draw_Clr_Red);
-                    canvas.Text_Out(Offset_Pt(Text_Centred(canvas, start, num), -5, -5), num);
+                    // Placed from the measured digits first: most numbers of
+                    // a crowded page are skipped without measuring them.
+                    const TiPt ext = labels.Number_Extent(num);
+                    const TiPt at = Offset_Pt(Centred_On(start, ext), -5, -5);
+                    const TiRect box{at.X, at.Y, at.X + ext.X, at.Y + ext.Y};
+                    if (labels.Take(box) && labels.In_Clip(box)) {
+                        canvas.Set_Font_Color(Draw_Clr_Red);
+                        canvas.Text_Out(Offset_Pt(Text_Centred(canvas, start, num), -5, -5), num);
+                    }
                 }
-                if (o.Has(coRender_Warn_Opened) && Obj_Is_Open(*obj)) {
+                // Warnings are never thinned out; only those off the view
+                // are skipped.
+                if (o.Has(coRender_Warn_Opened) && Obj_Is_Open(*obj) && In_Clip(clip, start, 64)) {
                     canvas.Set_Font_Color(core.Colors.Clr_Opened);
                     canvas.Text_Out(Text_Centred(canvas, start, num), num);
                 }
@@ -49,9 +74,11 @@ void Draw_Start_Points(const TPDF_PathCore& core, TCanvas& canvas, const TView_X
 {
     canvas.Set_Pen(Draw_Clr_Red, 1);
     canvas.Set_Brush(Draw_Clr_Red, bsSolid);
+    const TiRect clip = canvas.Clip_Rect();
     for (const auto& obj : core.ObjHs_) {
         const TiPt p = To_Screen(xf, Obj_Start_Pt(*obj));
-        canvas.Ellipse({p.X - 2, p.Y - 2, p.X + 2, p.Y + 2});
+        if (In_Clip(clip, p, 3))
+            canvas.Ellipse({p.X - 2, p.Y - 2, p.X + 2, p.Y + 2});
     }
 }
 
@@ -77,7 +104,7 @@ TiPt Text_Centred(TCanvas& canvas, TiPt p, const std::string& text)
 TfRect Visible_Box(const TCanvas& canvas, const TView_Xform& xf)
 {
     const TiRect clip = canvas.Clip_Rect();
-    const TfPt a = From_Screen(xf, {0, 0});
+    const TfPt a = From_Screen(xf, {clip.Left, clip.Top});
     const TfPt b = From_Screen(xf, {clip.Right, clip.Bottom});
     return {a.X, a.Y, b.X, b.Y};
 }
@@ -110,29 +137,32 @@ void Draw_Grid(TCanvas& canvas, const TView_Xform& xf, TPlot_Unit unit)
     }
 }
 
-void Draw_List(const TPDF_PathCore& core, const TObj_List& list, TCanvas& canvas, const TView_Xform& xf)
+void Draw_List(const TPDF_PathCore& core, const TObj_List& list, TCanvas& canvas, const TView_Xform& xf,
+               TLabel_Space* labels)
 {
     const int mode = &list == &core.Plts_ ? dmPlot : &list == &core.Regs_ ? dmRegMark : dmCutObj;
     const TfRect v = Visible_Box(canvas, xf);
     for (const auto& obj : list)
         if (Rect_Touch(v, obj->Box, 0))
-            Draw_Obj(core, *obj, canvas, xf, mode, core.Options);
+            Draw_Obj(core, *obj, canvas, xf, mode, core.Options, labels);
 }
 
 void Draw_View(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf)
 {
     Draw_Paper(core, canvas, xf);
     Draw_Grid(canvas, xf, pu1016);
+    // Object numbers and node numbers share the room for numbers.
+    TLabel_Space labels(canvas, To_Screen(xf, {0, 0}));
     const TRenderOptions& r = core.Renders;
     if (r.Has(roRegMark))
-        Draw_List(core, core.Regs_, canvas, xf);
+        Draw_List(core, core.Regs_, canvas, xf, &labels);
     if (r.Has(roHalfCut))
-        Draw_List(core, core.ObjHs_, canvas, xf);
+        Draw_List(core, core.ObjHs_, canvas, xf, &labels);
     if (r.Has(roFullCut))
-        Draw_List(core, core.ObjFs_, canvas, xf);
+        Draw_List(core, core.ObjFs_, canvas, xf, &labels);
     if (r.Has(roPlotting))
-        Draw_List(core, core.Plts_, canvas, xf);
-    Draw_Route(core, canvas, xf);
+        Draw_List(core, core.Plts_, canvas, xf, &labels);
+    Draw_Route(core, canvas, xf, &labels);
     Draw_Start_Points(core, canvas, xf);
     Draw_Clusters(core, canvas, xf);
 }

@@ -8,6 +8,8 @@
 #include "core/path_core.h"
 #include "core/units.h"
 
+class TLabel_Space;
+
 // How Draw_Obj treats an object.
 enum TDraw_Mode : int {
     dmRegMark = 0,  // registration marks: no layer colours
@@ -35,9 +37,12 @@ void Draw_Paper(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& x
 void Draw_Grid(TCanvas& canvas, const TView_Xform& xf, TPlot_Unit unit);
 // Objects of list whose box touches the visible page area; the mode
 // follows from which of the core's lists it is.
-void Draw_List(const TPDF_PathCore& core, const TObj_List& list, TCanvas& canvas, const TView_Xform& xf);
+// With labels, node numbers are drawn only where they have room (see
+// TLabel_Space); without, all of them.
+void Draw_List(const TPDF_PathCore& core, const TObj_List& list, TCanvas& canvas, const TView_Xform& xf,
+               TLabel_Space* labels = nullptr);
 void Draw_Obj(const TPDF_PathCore& core, const TPath_Obj& obj, TCanvas& canvas, const TView_Xform& xf, int mode,
-              const TCoreOptions& options);
+              const TCoreOptions& options, TLabel_Space* labels = nullptr);
 
 // The page area seen through the canvas's clipping box.
 TfRect Visible_Box(const TCanvas& canvas, const TView_Xform& xf);

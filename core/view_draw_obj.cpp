@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // One object of the page picture with its operation marks and warnings.
 #include "core/view_draw.h"
+#include "core/path_walk.h"
+
+#include "core/view_labels.h"
 
 #include <algorithm>
 #include <string>
@@ -18,6 +21,7 @@ struct TObj_Pen {
     TColor Color;      // the object's own pen colour
     float Near;        // near-warning distance, points
     float Angle_Len;   // shortest joint leg the angle warning looks at, points
+    TLabel_Space* Labels;  // room for node numbers; null: every number
 
     TiPt Px(TfPt p) const { return To_Screen(Xf, p); }
     bool Plot_Owned() const { return Obj.Owner == &Core.Plts_; }
@@ -36,10 +40,12 @@ void Line(TCanvas& c, TiPt a, TiPt b)
     c.Line_To(b);
 }
 
-std::vector<TiPt> Screen_Pts(const TObj_Pen& d, const TfPt_ArrayD& pts)
+// The points in pixels, in a buffer reused from curve to curve: a big
+// page has hundreds of thousands of them.
+const std::vector<TiPt>& Screen_Pts(const TObj_Pen& d, const TfPt_ArrayD& pts)
 {
-    std::vector<TiPt> out;
-    out.reserve(pts.size());
+    thread_local std::vector<TiPt> out;
+    out.clear();
     for (const TfPt& p : pts)
         out.push_back(d.Px(p));
     return out;
@@ -72,6 +78,12 @@ void Op_Number(const TObj_Pen& d, int k, TfPt p)
 {
     const std::string text = std::to_string(k);
     const TiPt q = d.Px(p);
+    if (d.Labels) {
+        const TiPt e = d.Labels->Number_Extent(text);
+        const TiRect box{q.X - e.X, q.Y - e.Y, q.X, q.Y};
+        if (!d.Labels->Take(box) || !d.Labels->In_Clip(box))
+            return;
+    }
     const TiPt ext = d.Canvas.Text_Extent(text);
     d.Canvas.Set_Font_Color(Draw_Clr_Op_Number);
     d.Canvas.Text_Out({q.X - ext.X, q.Y - ext.Y}, text);
@@ -132,7 +144,7 @@ void Draw_Curve_Op(const TObj_Pen& d, const TPath_Op& op, int k, bool warnings)
 {
     const TCoreOptions& o = d.Options;
     TCanvas& c = d.Canvas;
-    const std::vector<TiPt> pts = Screen_Pts(d, op.Res_Pts);
+    const std::vector<TiPt>& pts = Screen_Pts(d, op.Res_Pts);
     c.Set_Pen(d.Color, 1);
     Polyline(c, pts);
     if (d.Mode == dmPlot) {
@@ -163,29 +175,19 @@ void Draw_Curve_Op(const TObj_Pen& d, const TPath_Op& op, int k, bool warnings)
 }  // namespace
 
 void Draw_Obj(const TPDF_PathCore& core, const TPath_Obj& obj, TCanvas& canvas, const TView_Xform& xf, int mode,
-              const TCoreOptions& options)
+              const TCoreOptions& options, TLabel_Space* labels)
 {
     const TColor color = mode == dmPlot ? core.Colors.Clr_Plot : Obj_Color(core, obj, mode, options);
     const TObj_Pen d{core,  obj,   canvas, xf, mode, options, color, Mm_To_Pt(core.Warn_Near),
-                     Mm_To_Pt(core.Warn_Angle_Len)};
+                     Mm_To_Pt(core.Warn_Angle_Len), labels};
     const bool warnings = mode != dmPlot;
     canvas.Set_Brush(Draw_Clr_White, bsClear);
     canvas.Set_Pen(color, 1);
-    for (std::size_t i = 0; i < obj.Ops.size(); ++i) {
-        const TPath_Op& op = obj.Ops[i];
-        const int k = static_cast<int>(i);
-        switch (op.Kind) {
-        case okMove:
-            canvas.Move_To(d.Px(op.Pt[1]));
-            break;
-        case okLine:
-            Draw_Line_Op(d, op, k, warnings);
-            break;
-        case okCurve:
-            Draw_Curve_Op(d, op, k, warnings);
-            break;
-        default:
-            break;
-        }
-    }
+    Walk_Ops(obj.Ops, TOp_Walker{[&](const TPath_Op& op) { canvas.Move_To(d.Px(op.Pt[1])); },
+                                 [&](const TPath_Op& op, std::size_t i) {
+                                     Draw_Line_Op(d, op, static_cast<int>(i), warnings);
+                                 },
+                                 [&](const TPath_Op& op, std::size_t i) {
+                                     Draw_Curve_Op(d, op, static_cast<int>(i), warnings);
+                                 }});
 }

@@ -7,11 +7,13 @@
 namespace {
 
 // Nearest integer with halves to even; values far outside (a zoom gone
-// wild) are pinned to +-Screen_Far.
+// wild) are pinned to +-Screen_Far. rint rounds as nearbyint does in the
+// default rounding mode without saving and restoring the floating-point
+// state, which made it the view's hottest call.
 int Round_Pixel(long double v)
 {
     if (std::isnan(v)) return 0;
-    long double r = std::nearbyint(v);
+    long double r = std::rint(v);
     if (r >= Screen_Far) return Screen_Far;
     if (r <= -Screen_Far) return -Screen_Far;
     return static_cast<int>(r);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -41,11 +42,25 @@ struct TJob {
 
 thread_local bool In_Worker = false;
 
+// The processors, or VANTREL_THREADS when it holds a number from 1: a batch
+// sets 1 for its worker processes, which already keep every processor busy
+// one file each, so that threads within a file only add switching.
+unsigned Thread_Limit()
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const char* text = std::getenv("VANTREL_THREADS");
+    if (!text || !*text)
+        return cores;
+    char* end = nullptr;
+    const unsigned long n = std::strtoul(text, &end, 10);
+    return *end == 0 && n >= 1 ? static_cast<unsigned>(std::min<unsigned long>(n, cores)) : cores;
+}
+
 class TPool {
 public:
     TPool()
     {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned cores = Thread_Limit();
         for (unsigned t = 1; t < cores; ++t) {
             try {
                 Threads_.emplace_back([this] { Loop(); });

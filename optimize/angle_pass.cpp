@@ -14,7 +14,7 @@ constexpr int kObjs_Per_Part = 256;
 
 }  // namespace
 
-void Optimize_Angle(TPDF_PathCore& core, TObj_List& list)
+void Optimize_Angle(const TLog_Sink& log, TObj_List& list)
 {
     TTime_Lap lap;
     lap.Lap_Start();
@@ -22,5 +22,5 @@ void Optimize_Angle(TPDF_PathCore& core, TObj_List& list)
     Parallel_For(static_cast<int>(list.size()), kObjs_Per_Part, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) Obj_Joint_Angles(*list[size_t(i)]);
     });
-    core.Debug_Msg("  Optimize Angle (" + Ms_Text(lap.Lap_Ms()) + " ms ) ");
+    log("  Optimize Angle (" + Ms_Text(lap.Lap_Ms()) + " ms ) ");
 }

@@ -188,7 +188,7 @@ void Mark_Pair(TPath_Obj& p, const TPath_Obj& q, const TCurve_Tols& c, TGrid_Cac
 
 }  // namespace
 
-void Optimize_Curve(TPDF_PathCore& core, TObj_List& list, float curve_mm)
+void Optimize_Curve(const TLog_Sink& log, TObj_List& list, float curve_mm)
 {
     if (curve_mm == 0 || list.size() > size_t(kPass_Max_Objs)) return;
     TTime_Lap lap;
@@ -205,5 +205,5 @@ void Optimize_Curve(TPDF_PathCore& core, TObj_List& list, float curve_mm)
         for (int j : near)
             if (pairs.Pair_New(i, j)) Mark_Pair(p, *list[size_t(j)], c, grids);
     }
-    core.Debug_Msg("  Optimize Curve ( " + Ms_Text(lap.Lap_Ms()) + " ms )");
+    log("  Optimize Curve ( " + Ms_Text(lap.Lap_Ms()) + " ms )");
 }

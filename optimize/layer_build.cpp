@@ -35,7 +35,7 @@ void Count_Nest(TObj_List& list, const std::vector<int>& closed)
 
 }  // namespace
 
-void Build_Layer(TPDF_PathCore& core, TObj_List& list)
+void Build_Layer(const TLog_Sink& log, TObj_List& list)
 {
     TTime_Lap lap;
     lap.Lap_Start();
@@ -47,5 +47,5 @@ void Build_Layer(TPDF_PathCore& core, TObj_List& list)
         if (obj.Closed) closed.push_back(static_cast<int>(i));
     }
     Count_Nest(list, closed);
-    core.Debug_Msg("  Build Layer ( " + Ms_Text(lap.Lap_Ms()) + " ms )");
+    log("  Build Layer ( " + Ms_Text(lap.Lap_Ms()) + " ms )");
 }

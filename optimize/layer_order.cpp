@@ -115,7 +115,7 @@ void TLayer_Walk::Walk()
 
 // The walk goes by positions as they are after each move, as moving entries
 // in the list itself would; the list is rearranged once at the end.
-void Optimize_Layer(TPDF_PathCore& core, TObj_List& list)
+void Optimize_Layer(const TLog_Sink& log, TObj_List& list)
 {
     if (list.empty()) return;
     TTime_Lap lap;
@@ -127,5 +127,5 @@ void Optimize_Layer(TPDF_PathCore& core, TObj_List& list)
     ordered.reserve(list.size());
     for (int id : ids) ordered.push_back(std::move(list[size_t(id)]));
     list = std::move(ordered);
-    core.Debug_Msg("  Optimize Layer ( " + Ms_Text(lap.Lap_Ms()) + " ms )");
+    log("  Optimize Layer ( " + Ms_Text(lap.Lap_Ms()) + " ms )");
 }

@@ -65,7 +65,7 @@ void Mark_ObjPair(TObj_List& list, int i, float tol_mm, int j)
 
 // Pivots and their neighbours are visited in list order, as a scan of every
 // pair would; the index only spares the pairs whose boxes are apart.
-void Optimize_Line(TPDF_PathCore& core, TObj_List& list, float line_mm)
+void Optimize_Line(const TLog_Sink& log, TObj_List& list, float line_mm)
 {
     TTime_Lap lap;
     lap.Lap_Start();
@@ -77,5 +77,5 @@ void Optimize_Line(TPDF_PathCore& core, TObj_List& list, float line_mm)
         for (int j : near) Mark_ObjPair(list, i, line_mm, j);
         n += static_cast<int>(near.size());
     }
-    core.Debug_Msg(Line_Report(lap.Lap_Ms(), n));
+    log(Line_Report(lap.Lap_Ms(), n));
 }

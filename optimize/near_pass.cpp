@@ -54,7 +54,7 @@ void Near_Op(TPath_Op& op, const TPath_Obj& other)
 
 // Each unordered pair is measured once, from the side of the smaller pivot
 // index, and only the pivot's operations are updated.
-void Optimize_Near(TPDF_PathCore& core, TObj_List& list, float near_mm)
+void Optimize_Near(const TLog_Sink& log, TObj_List& list, float near_mm)
 {
     TTime_Lap lap;
     lap.Lap_Start();
@@ -73,5 +73,5 @@ void Optimize_Near(TPDF_PathCore& core, TObj_List& list, float near_mm)
     }
     std::string s = "  Optimize Near ( " + Ms_Text(lap.Lap_Ms()) + " ms )";
     if (skipped) s += " / Skipped - Too Complex";
-    core.Debug_Msg(s);
+    log(s);
 }

@@ -107,7 +107,7 @@ bool Same_Obj(const TPath_Obj& p, const TPath_Obj& q)
 // are the surviving entries in their original order and the walk can run on
 // original indices with a flag per deleted entry. The counter adds, per
 // pivot, every other surviving entry that repeats it, also those before it.
-void Optimize_SameObj(TPDF_PathCore& core, TObj_List& list)
+void Optimize_SameObj(const TLog_Sink& log, TObj_List& list)
 {
     if (list.empty()) return;
     TTime_Lap lap;
@@ -141,5 +141,5 @@ void Optimize_SameObj(TPDF_PathCore& core, TObj_List& list)
             if (!gone[i]) list[w++] = std::move(list[i]);
         list.resize(w);  // destroys the deleted objects
     }
-    core.Debug_Msg(Same_Report(lap.Lap_Ms(), removed));
+    log(Same_Report(lap.Lap_Ms(), removed));
 }

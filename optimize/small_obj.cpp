@@ -19,7 +19,7 @@ std::string Small_Report(float ms, int n)
 
 // Keeps the objects longer than the threshold (so a NaN length goes too) and
 // compacts the list in one sweep; the survivors keep their order.
-void Optimize_SmallObj(TPDF_PathCore& core, TObj_List& list, float small_mm)
+void Optimize_SmallObj(const TLog_Sink& log, TObj_List& list, float small_mm)
 {
     TTime_Lap lap;
     lap.Lap_Start();
@@ -29,5 +29,5 @@ void Optimize_SmallObj(TPDF_PathCore& core, TObj_List& list, float small_mm)
         if (list[i]->Cut_Len > t) list[w++] = std::move(list[i]);
     int removed = static_cast<int>(list.size() - w);
     list.resize(w);
-    core.Debug_Msg(Small_Report(lap.Lap_Ms(), removed));
+    log(Small_Report(lap.Lap_Ms(), removed));
 }

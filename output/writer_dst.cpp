@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "output/writer_dst.h"
+#include "core/path_walk.h"
 
 #include "core/text_format.h"
 #include "core/units.h"
@@ -343,26 +344,20 @@ TError Render_Stitch(const TPDF_PathCore&, const TObj_List& objects, const std::
     t.Raw.Stitch_Len = stitch_len;
     auto Mm = [](TfPt p) { return TXY{Pt_To_Mm(p.X), Pt_To_Mm(p.Y)}; };
     TXY cur{0, 0};
-    for (const auto& obj : objects) {
-        for (const TPath_Op& op : obj->Ops) {
-            switch (op.Kind) {
-            case okMove:
-                t.Raw.Raw_Jump(cur, Mm(op.Pt[1]), 10);
-                cur = Mm(op.Pt[1]);
-                break;
-            case okLine:
-                t.Raw.Raw_Line(cur, Mm(op.Pt[1]), stitch_len);
-                cur = Mm(op.Pt[1]);
-                break;
-            case okCurve:
-                t.Raw.Raw_Curve({cur, Mm(op.Pt[1]), Mm(op.Pt[2]), Mm(op.Pt[3])}, stitch_len);
-                cur = Mm(op.Pt[3]);
-                break;
-            default:
-                break;
-            }
-        }
-    }
+    for (const auto& obj : objects)
+        Walk_Ops(obj->Ops, TOp_Walker{[&](const TPath_Op& op) {
+                                          t.Raw.Raw_Jump(cur, Mm(op.Pt[1]), 10);
+                                          cur = Mm(op.Pt[1]);
+                                      },
+                                      [&](const TPath_Op& op) {
+                                          t.Raw.Raw_Line(cur, Mm(op.Pt[1]), stitch_len);
+                                          cur = Mm(op.Pt[1]);
+                                      },
+                                      [&](const TPath_Op& op) {
+                                          t.Raw.Raw_Curve({cur, Mm(op.Pt[1]), Mm(op.Pt[2]), Mm(op.Pt[3])},
+                                                          stitch_len);
+                                          cur = Mm(op.Pt[3]);
+                                      }});
     t.Raw.Raw_Trim_Lead();
     TXY f = t.Raw.Raw_Center(Pt_To_Mm(page_w), Pt_To_Mm(page_h));
     t.Raw.Raw_Lead_In(f);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "output/writer_pdf_layers.h"
+#include "core/path_walk.h"
 
 #include "core/one_line_text.h"
 #include "core/text_format.h"
@@ -163,21 +164,12 @@ std::string PDF_Layer_Ops(const TObj_List& objects, float page_h)
 {
     TPath_Ops d(page_h);
     for (const auto& obj : objects) {
-        for (const TPath_Op& op : obj->Ops) {
-            switch (op.Kind) {
-            case okMove:
-                d.Move_To(d.Page(op.Pt[1]));
-                break;
-            case okLine:
-                Draw_Line(d, op);
-                break;
-            case okCurve:
-                d.Curve_To(d.Page(op.Pt[0]), d.Page(op.Pt[1]), d.Page(op.Pt[2]), d.Page(op.Pt[3]));
-                break;
-            default:
-                break;
-            }
-        }
+        Walk_Ops(obj->Ops, TOp_Walker{[&](const TPath_Op& op) { d.Move_To(d.Page(op.Pt[1])); },
+                                      [&](const TPath_Op& op) { Draw_Line(d, op); },
+                                      [&](const TPath_Op& op) {
+                                          d.Curve_To(d.Page(op.Pt[0]), d.Page(op.Pt[1]), d.Page(op.Pt[2]),
+                                                     d.Page(op.Pt[3]));
+                                      }});
         d.Stroke();
     }
     return std::move(d.Out);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "output/writer_plt_merged.h"
+#include "core/path_walk.h"
 
 #include "core/text_format.h"
 #include "core/units.h"
@@ -171,33 +172,25 @@ void Write_PLT_Tarvex(const TPDF_PathCore&, const TObj_List& objects, TStrings& 
         }
         const auto& obj = objects[k];
         plt.OPlt_Reset();
-        for (const TPath_Op& op : obj->Ops) {
-            switch (op.Kind) {
-            case okMove: {
-                plt.OPlt_Flush(run, options.Num_Format);
-                TfPt p = Conv(op.Pt[1].X, op.Pt[1].Y);
-                plt.OPlt_Cmd("PU", Coord_Text(p.X, options.Num_Format) + "," +
-                                       Coord_Text(p.Y, options.Num_Format) + ";");
-                break;
-            }
-            case okLine:
-                run.ObjPts_Add(Conv(op.Pt[1].X, op.Pt[1].Y), options.Min_Dist);
-                break;
-            case okCurve: {
-                const std::vector<TdPt>& pts = pieces.Pts[next_curve++];
-                // A curve of one point adds its end point once.
-                if (pts.empty()) {
-                    run.ObjPts_Add(Conv(op.Pt[3].X, op.Pt[3].Y), options.Min_Dist);
-                    break;
-                }
-                for (const TdPt& p : pts)
-                    run.ObjPts_Add(Conv(p.X, p.Y), options.Min_Dist);
-                break;
-            }
-            default:
-                break;
-            }
-        }
+        Walk_Ops(obj->Ops, TOp_Walker{[&](const TPath_Op& op) {
+                                          plt.OPlt_Flush(run, options.Num_Format);
+                                          TfPt p = Conv(op.Pt[1].X, op.Pt[1].Y);
+                                          plt.OPlt_Cmd("PU", Coord_Text(p.X, options.Num_Format) + "," +
+                                                                 Coord_Text(p.Y, options.Num_Format) + ";");
+                                      },
+                                      [&](const TPath_Op& op) {
+                                          run.ObjPts_Add(Conv(op.Pt[1].X, op.Pt[1].Y), options.Min_Dist);
+                                      },
+                                      [&](const TPath_Op& op) {
+                                          const std::vector<TdPt>& pts = pieces.Pts[next_curve++];
+                                          // A curve of one point adds its end point once.
+                                          if (pts.empty()) {
+                                              run.ObjPts_Add(Conv(op.Pt[3].X, op.Pt[3].Y), options.Min_Dist);
+                                              return;
+                                          }
+                                          for (const TdPt& p : pts)
+                                              run.ObjPts_Add(Conv(p.X, p.Y), options.Min_Dist);
+                                      }});
         plt.OPlt_Flush(run, options.Num_Format);
         plt.OPlt_Copy(lines);
     }

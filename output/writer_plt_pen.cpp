@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "output/writer_plt_pen.h"
+#include "core/path_walk.h"
 
 #include "core/units.h"
 #include "output/writer_common.h"
@@ -67,35 +68,27 @@ void Write_PLT_Pen(const TPDF_PathCore& core, const TObj_List& objects, TStrings
     for (const auto& obj : objects) {
         lines.push_back("LT;");
         lines.push_back("SP" + std::to_string(Pen_Of(pens, obj->Stroke_Color)) + ";");
-        for (const TPath_Op& op : obj->Ops) {
-            switch (op.Kind) {
-            case okMove:
-                Cmd(false, op.Pt[1]);
-                break;
-            case okLine:
-                if (Partly_Covered(op)) {
-                    TCut_Split s = Split_Covered_Line(op.Pt[0], op.Pt[1], op.Mark_A, op.Mark_B);
-                    Cmd(s.Cut1, s.Mid);
-                    Cmd(s.Cut2, s.Finish);
-                } else {
-                    Cmd(true, op.Pt[1]);
-                }
-                break;
-            case okCurve: {
-                // Every second flattened point and the last one: half the
-                // moves for the plotter at the build's resolution.
-                const auto& pts = op.Res_Pts;
-                const size_t n = pts.size();
-                for (size_t i = 0; i + 1 < n; i += 2)
-                    Cmd(true, pts[i]);
-                if (n > 0)
-                    Cmd(true, pts[n - 1]);
-                break;
-            }
-            default:
-                break;
-            }
-        }
+        Walk_Ops(obj->Ops, TOp_Walker{[&](const TPath_Op& op) { Cmd(false, op.Pt[1]); },
+                                      [&](const TPath_Op& op) {
+                                          if (Partly_Covered(op)) {
+                                              TCut_Split s =
+                                                  Split_Covered_Line(op.Pt[0], op.Pt[1], op.Mark_A, op.Mark_B);
+                                              Cmd(s.Cut1, s.Mid);
+                                              Cmd(s.Cut2, s.Finish);
+                                          } else {
+                                              Cmd(true, op.Pt[1]);
+                                          }
+                                      },
+                                      [&](const TPath_Op& op) {
+                                          // Every second flattened point and the last one: half
+                                          // the moves for the plotter at the build's resolution.
+                                          const auto& pts = op.Res_Pts;
+                                          const size_t n = pts.size();
+                                          for (size_t i = 0; i + 1 < n; i += 2)
+                                              Cmd(true, pts[i]);
+                                          if (n > 0)
+                                              Cmd(true, pts[n - 1]);
+                                      }});
     }
     lines.push_back("SP0;");
 }

@@ -74,35 +74,6 @@ TPDF_Lib::TLib_Doc* TPDF_Lib::Sel() const
     return nullptr;
 }
 
-namespace {
-
-// A new document has one A4 page, like a sheet put in a printer.
-void Add_A4_Page(fz_context* ctx, pdf_document* doc)
-{
-    pdf_obj* res = nullptr;
-    fz_buffer* contents = nullptr;
-    pdf_obj* page = nullptr;
-    fz_var(res);
-    fz_var(contents);
-    fz_var(page);
-    fz_try(ctx)
-    {
-        res = pdf_new_dict(ctx, doc, 1);
-        contents = fz_new_buffer(ctx, 1);
-        page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, 595.2756f, 841.8898f), 0, res, contents);
-        pdf_insert_page(ctx, doc, -1, page);
-    }
-    fz_always(ctx)
-    {
-        pdf_drop_obj(ctx, page);
-        pdf_drop_obj(ctx, res);
-        fz_drop_buffer(ctx, contents);
-    }
-    fz_catch(ctx) fz_rethrow(ctx);
-}
-
-}  // namespace
-
 int TPDF_Lib::New_Document()
 {
     if (!Ctx_)
@@ -112,7 +83,8 @@ int TPDF_Lib::New_Document()
     fz_try(Ctx_)
     {
         doc = pdf_create_document(Ctx_);
-        Add_A4_Page(Ctx_, doc);
+        // A new document has one A4 page, like a sheet put in a printer.
+        Add_Blank_Page(Ctx_, doc, fz_make_rect(0, 0, 595.2756f, 841.8898f));
     }
     fz_catch(Ctx_)
     {

@@ -40,3 +40,7 @@ inline std::string Lib_Error(const char* what, fz_context* ctx)
 {
     return std::string("Error : ") + what + " (" + fz_caught_message(ctx) + ")";
 }
+
+// Adds an empty page of box (user space) at the end of doc; throws as
+// MuPDF does.
+void Add_Blank_Page(fz_context* ctx, pdf_document* doc, fz_rect box);

@@ -114,24 +114,6 @@ int Query_Font(fz_context* ctx, pdf_document* doc, int font, int (*read)(fz_cont
     return answer;
 }
 
-// Whether object num is a font Find_Fonts lists; a free or broken object is
-// no font.
-bool Is_Font_Object(fz_context* ctx, pdf_document* doc, int num)
-{
-    pdf_obj* obj = nullptr;
-    int font = 0;
-    fz_var(obj);
-    fz_var(font);
-    fz_try(ctx)
-    {
-        obj = pdf_load_object(ctx, doc, num);
-        font = Is_Listed_Font(ctx, obj);
-    }
-    fz_always(ctx) pdf_drop_obj(ctx, obj);
-    fz_catch(ctx) font = 0;
-    return font != 0;
-}
-
 }  // namespace
 
 int TPDF_Lib::Find_Fonts()
@@ -144,7 +126,9 @@ int TPDF_Lib::Find_Fonts()
     fz_try(Ctx_) n = pdf_xref_len(Ctx_, d->Doc);
     fz_catch(Ctx_) return 0;
     for (int num = 1; num < n; ++num)
-        if (Is_Font_Object(Ctx_, d->Doc, num))
+        // A free or broken object is no font.
+        if (Query_Font(
+                Ctx_, d->Doc, num, [](fz_context* ctx, pdf_obj* obj) { return int(Is_Listed_Font(ctx, obj)); }, 0, 0))
             d->Fonts.push_back(num);
     return static_cast<int>(d->Fonts.size());
 }

@@ -114,6 +114,30 @@ fz_buffer* Page_Content(fz_context* ctx, pdf_obj* page)
 
 }  // namespace
 
+void Add_Blank_Page(fz_context* ctx, pdf_document* doc, fz_rect box)
+{
+    pdf_obj* res = nullptr;
+    fz_buffer* contents = nullptr;
+    pdf_obj* page = nullptr;
+    fz_var(res);
+    fz_var(contents);
+    fz_var(page);
+    fz_try(ctx)
+    {
+        res = pdf_new_dict(ctx, doc, 1);
+        contents = fz_new_buffer(ctx, 1);
+        page = pdf_add_page(ctx, doc, box, 0, res, contents);
+        pdf_insert_page(ctx, doc, -1, page);
+    }
+    fz_always(ctx)
+    {
+        pdf_drop_obj(ctx, page);
+        pdf_drop_obj(ctx, res);
+        fz_drop_buffer(ctx, contents);
+    }
+    fz_catch(ctx) fz_rethrow(ctx);
+}
+
 pdf_obj* TPDF_Lib::Sel_Page_Obj()
 {
     TLib_Doc* d = Sel();
@@ -172,26 +196,11 @@ int TPDF_Lib::New_Page()
         fz_catch(Ctx_) {}
     }
     int count = 0;
-    pdf_obj* res = nullptr;
-    pdf_obj* page = nullptr;
-    fz_buffer* contents = nullptr;
     fz_var(count);
-    fz_var(res);
-    fz_var(page);
-    fz_var(contents);
     fz_try(Ctx_)
     {
-        res = pdf_new_dict(Ctx_, d->Doc, 1);
-        contents = fz_new_buffer(Ctx_, 1);
-        page = pdf_add_page(Ctx_, d->Doc, box, 0, res, contents);
-        pdf_insert_page(Ctx_, d->Doc, -1, page);
+        Add_Blank_Page(Ctx_, d->Doc, box);
         count = pdf_count_pages(Ctx_, d->Doc);
-    }
-    fz_always(Ctx_)
-    {
-        pdf_drop_obj(Ctx_, page);
-        pdf_drop_obj(Ctx_, res);
-        fz_drop_buffer(Ctx_, contents);
     }
     fz_catch(Ctx_)
     {

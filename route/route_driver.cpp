@@ -5,6 +5,7 @@
 #include "core/text_format.h"
 #include "core/time_lap.h"
 #include "route/list_order.h"
+#include "route/route_best.h"
 #include "route/route_nearest.h"
 #include "route/router_tsp.h"
 #include "route/router_ysweep.h"
@@ -19,11 +20,13 @@ constexpr int kTSP_Full_Max = 500;
 // Above this many the greedy chain replaces the router altogether.
 constexpr int kTSP_Max = 1000;
 
-// The frame shared by the three steps: measure the routed list, keep that
-// as the routed report and send the step's time (reordering included).
-void Finish_Step(TPDF_PathCore& core, TObj_List& objs, TTime_Lap& lap, const char* label)
+// The frame shared by the steps: measure the routed list, keep that as the
+// routed report and send the step's time (reordering included). A router
+// that only reorders leaves every object as it was built, so objects built
+// at this resolution already are measured without building them again.
+void Finish_Step(TPDF_PathCore& core, TObj_List& objs, TTime_Lap& lap, const char* label, bool reordered_only = true)
 {
-    Build_Objs(core, objs, core.Reports.Optimized, 0.2f);
+    Build_Objs(core, objs, core.Reports.Optimized, 0.2f, reordered_only ? bkKeep_Built : bkBuild_All);
     core.Reports.Routed = core.Reports.Optimized;
     core.Debug_Msg(mcMsg, std::string(label) + Fmt("%4.1f", lap.Lap_Ms()) + " ms )");
 }
@@ -81,6 +84,9 @@ void Optimize_Route(TPDF_PathCore& core, TObj_List& list, TRoute_Style style, TR
     case rsRoute_YMin:
         Optimize_Route_Ymin(core, list, level);
         break;
+    case rsRoute_Best:
+        Optimize_Route_Best(core, list, level);
+        break;
     case rsRoute_None:
         break;
     }
@@ -111,4 +117,15 @@ void Optimize_Route_Ymin(TPDF_PathCore& core, TObj_List& objs, TRoute_Level leve
     if (level != rlNone && objs.size() >= 2)
         Route_Grid<TRouter_Ymin>(objs, false);
     Finish_Step(core, objs, lap, "  Optimize Route-Ymin (");
+}
+
+void Optimize_Route_Best(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level)
+{
+    TTime_Lap lap;
+    lap.Lap_Start();
+    if (level != rlNone && !objs.empty())
+        Route_Best(core, objs);
+    // Route Best reverses paths and moves entry points: everything is
+    // built again.
+    Finish_Step(core, objs, lap, "  Optimize Route-Best (", false);
 }

@@ -12,3 +12,6 @@ void Optimize_Route(TPDF_PathCore& core, TObj_List& list, TRoute_Style style, TR
 void Optimize_Route_TSP(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level);
 void Optimize_Route_YOpt(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level);
 void Optimize_Route_Ymin(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level);
+// The best route (route_best.h); Move Len of its reports is the travel it
+// shortened, from each object's real end to the next one's start.
+void Optimize_Route_Best(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "route/route_nearest.h"
 
+#include "optimize/box_grid.h"
 #include "route/list_order.h"
 #include "route/nearest_chain.h"
 
@@ -11,11 +12,14 @@
 
 namespace {
 
-// True when the box of some other object lies inside the box of objs[i].
-bool Holds_Other_Box(const TObj_List& objs, int i)
+// True when the box of some other object lies inside the box of objs[i]; the
+// index narrows the objects to those whose boxes can meet it.
+bool Holds_Other_Box(const TObj_List& objs, const TBox_Grid& grid, int i, std::vector<int>& cand)
 {
     const TfRect& box = objs[i]->Box;
-    for (int j = 0; j < static_cast<int>(objs.size()); ++j)
+    cand.clear();
+    grid.Grid_Query(box, cand);
+    for (int j : cand)
         if (j != i && Rect_Inside(box, objs[j]->Box, 0))
             return true;
     return false;
@@ -39,8 +43,17 @@ int Find_Start_Obj(const TObj_List& objs)
             cand.push_back({d, i});
     }
     std::sort(cand.begin(), cand.end());
+    if (cand.empty())
+        return -1;
+    std::vector<TfRect> boxes;
+    boxes.reserve(objs.size());
+    for (const auto& obj : objs)
+        boxes.push_back(obj->Box);
+    TBox_Grid grid;
+    grid.Grid_Build(boxes);
+    std::vector<int> near;
     for (auto [d, i] : cand)
-        if (!Holds_Other_Box(objs, i))
+        if (!Holds_Other_Box(objs, grid, i, near))
             return i;
     return -1;
 }

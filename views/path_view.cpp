@@ -88,22 +88,112 @@ void TPDF_PathView::Zoom_Reset()
 
 void TPDF_PathView::Zoom_Fit() { Info_.Zoom_Set = false; }
 
+void TPDF_PathView::Zoom_Step(bool zoom_in)
+{
+    // Start from the transform on screen: a fitted view has never stored
+    // its zoom.
+    TView_Xform xf;
+    Get_Xform(xf);
+    Wheel_Step(zoom_in, QPoint(width() / 2, height() / 2));
+}
+
+void TPDF_PathView::Fit_To_Window()
+{
+    Zoom_Fit();
+    Redraw(0);
+}
+
+void TPDF_PathView::Set_Pixel_Ratio(double ratio)
+{
+    Ratio_ = ratio;
+    Redraw(0);
+}
+
+double TPDF_PathView::Pixel_Ratio() const { return Ratio_ > 0 ? Ratio_ : devicePixelRatioF(); }
+
+QSize TPDF_PathView::Bitmap_Size() const
+{
+    const double r = Pixel_Ratio();
+    return QSize(static_cast<int>(std::lround(width() * r)), static_cast<int>(std::lround(height() * r)));
+}
+
+void TPDF_PathView::Render_Part(const QRect& clip)
+{
+    Info_.Clip = clip;
+    Info_.Fixed_Overlay = false;
+    if (OnRender)
+        OnRender(*this, Info_);
+    Info_.Clip = QRect();
+    Info_.Bitmap.setDevicePixelRatio(Info_.Scale);
+    Drawn_Dx_ = Info_.Dx;
+    Drawn_Dy_ = Info_.Dy;
+    Drawn_Zoom_ = Info_.Zoom;
+}
+
 void TPDF_PathView::Re_Render()
 {
     Info_.View = {static_cast<float>(width()), static_cast<float>(height())};
-    if (Info_.Bitmap.size() != size())
-        Info_.Bitmap = QImage(size(), QImage::Format_ARGB32);
+    Info_.Scale = Pixel_Ratio();
+    if (Info_.Bitmap.size() != Bitmap_Size())
+        Info_.Bitmap = QImage(Bitmap_Size(), QImage::Format_ARGB32);
+    Info_.Bitmap.setDevicePixelRatio(1);
     Info_.Bitmap.fill(Back_Color);
-    if (OnRender)
-        OnRender(*this, Info_);
+    Render_Part(QRect());
     Info_.Dirty = false;
+    Pan_Pending_ = false;
+}
+
+bool TPDF_PathView::Pan_Render()
+{
+    // Only a pure move of a picture that holds nothing fixed to the control.
+    if (!Info_.Zoom_Set || Info_.Fixed_Overlay || Info_.Zoom != Drawn_Zoom_ || Info_.Bitmap.isNull())
+        return false;
+    const double r = Info_.Scale;
+    const double fx = (Info_.Dx - Drawn_Dx_) * r, fy = (Info_.Dy - Drawn_Dy_) * r;
+    const int sx = static_cast<int>(std::lround(fx)), sy = static_cast<int>(std::lround(fy));
+    const QSize size = Info_.Bitmap.size();
+    // A move by a part of a pixel (a scale that is no whole number) or by
+    // more than the picture: draw it all.
+    if (std::abs(fx - sx) > 1e-3 || std::abs(fy - sy) > 1e-3 || std::abs(sx) >= size.width() ||
+        std::abs(sy) >= size.height())
+        return false;
+    if (sx == 0 && sy == 0)
+        return true;
+    QImage moved(size, QImage::Format_ARGB32);
+    moved.fill(Back_Color);
+    {
+        QImage old = Info_.Bitmap;
+        old.setDevicePixelRatio(1);
+        QPainter p(&moved);
+        p.drawImage(sx, sy, old);
+    }
+    Info_.Bitmap = moved;
+    // The strips that came into view: a full-height column and the rest of
+    // a row.
+    const QRect all(QPoint(0, 0), size);
+    const QRect col = sx > 0 ? QRect(0, 0, sx, size.height()) : QRect(size.width() + sx, 0, -sx, size.height());
+    const QRect kept = all.translated(sx, sy) & all;
+    const QRect row = sy > 0 ? QRect(kept.left(), 0, kept.width(), sy)
+                             : QRect(kept.left(), size.height() + sy, kept.width(), -sy);
+    for (const QRect& strip : {col, row})
+        if (!strip.isEmpty())
+            Render_Part(strip);
+    return true;
+}
+
+void TPDF_PathView::Update_Bitmap()
+{
+    // A size change of a hidden control arrives without a resize event.
+    if (Info_.Dirty || Info_.Bitmap.size() != Bitmap_Size() || Info_.Scale != Pixel_Ratio())
+        Re_Render();
+    else if (Pan_Pending_ && !Pan_Render())
+        Re_Render();
+    Pan_Pending_ = false;
 }
 
 void TPDF_PathView::paintEvent(QPaintEvent*)
 {
-    // A size change of a hidden control arrives without a resize event.
-    if (Info_.Dirty || Info_.Bitmap.size() != size())
-        Re_Render();
+    Update_Bitmap();
     QPainter painter(this);
     painter.drawImage(0, 0, Info_.Bitmap);
 }
@@ -112,7 +202,7 @@ void TPDF_PathView::paintEvent(QPaintEvent*)
 // grabbed gets one each time); only a real change needs a new render.
 void TPDF_PathView::resizeEvent(QResizeEvent*)
 {
-    if (Info_.Bitmap.size() != size())
+    if (Info_.Bitmap.size() != Bitmap_Size())
         Redraw(0);
 }
 
@@ -139,7 +229,13 @@ void TPDF_PathView::mouseMoveEvent(QMouseEvent* event)
     if (!Dragging_)
         return;
     Drag_To(event->position().toPoint());
-    Redraw(0);
+    // The picture moves with the page; only what comes into view is drawn.
+    if (Info_.Zoom_Set && !Info_.Dirty) {
+        Pan_Pending_ = true;
+        update();
+    } else {
+        Redraw(0);
+    }
 }
 
 void TPDF_PathView::mouseReleaseEvent(QMouseEvent* event)

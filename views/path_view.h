@@ -23,6 +23,17 @@ struct TRenderInfo {
     double Zoom = 1.0;     // pixels per point
     float Dx = 0, Dy = 0;  // pixel position of the page origin
     float Drag_Dx = 0, Drag_Dy = 0;  // Dx, Dy when the current drag began
+    // Device pixels per control pixel: the bitmap has View x Scale pixels
+    // and the handler draws with the transform scaled by it, so lines stay
+    // one device pixel thin on high-DPI screens.
+    double Scale = 1.0;
+    // Bitmap pixels to draw; empty: all. Set while a drag draws only what
+    // came into view.
+    QRect Clip;
+    // Set by the handler when it drew something fixed to the control
+    // rather than to the page (a note in the middle): the picture cannot
+    // then be moved while panning.
+    bool Fixed_Overlay = false;
 };
 
 class TPDF_PathView : public QWidget {
@@ -46,7 +57,17 @@ public:
     void Set_Page_Size(TfPt size);
     void Zoom_Reset();
     void Zoom_Fit();
+    // Keyboard zoom: one wheel step about the middle of the view.
+    void Zoom_Step(bool zoom_in);
+    // Back to the whole page fitted into the view, repainted.
+    void Fit_To_Window();
 
+    // Draws the bitmap now when it must be (painting does the same);
+    // exposed so that owners, tests and benchmarks need no visible window.
+    void Update_Bitmap();
+    // Device pixel ratio to draw at; 0 (the default) follows the screen.
+    void Set_Pixel_Ratio(double ratio);
+    double Pixel_Ratio() const;
     const TRenderInfo& Info() const { return Info_; }
     bool Dragging() const { return Dragging_; }
 
@@ -65,6 +86,11 @@ protected:
 
 private:
     void Re_Render();
+    QSize Bitmap_Size() const;
+    // While dragging: moves the picture drawn last and draws only the
+    // strips that came into view.
+    bool Pan_Render();
+    void Render_Part(const QRect& clip);
     void Drag_To(QPoint p);
     void Wheel_Step(bool zoom_in, QPoint cursor);
 
@@ -72,4 +98,9 @@ private:
     int Down_X_ = 0, Down_Y_ = 0;
     bool Dragging_ = false;
     int Wheel_Rest_ = 0;  // wheel angle not yet turned into a zoom step
+    double Ratio_ = 0;    // 0: the screen's
+    // The transform the bitmap shows, and a pending move of it.
+    float Drawn_Dx_ = 0, Drawn_Dy_ = 0;
+    double Drawn_Zoom_ = 0;
+    bool Pan_Pending_ = false;
 };

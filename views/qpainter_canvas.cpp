@@ -4,6 +4,9 @@
 #include "core/view_draw.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
+#include <cmath>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -157,12 +160,31 @@ TiPt TQPainter_Canvas::Text_Extent(const std::string& text)
 
 TiRect TQPainter_Canvas::Clip_Rect() const { return Clip_; }
 
-void Draw_Core_View(const TPDF_PathCore& core, QImage& bitmap, const QFont& font, const TView_Xform& xf)
+void Draw_Core_View(const TPDF_PathCore& core, QImage& bitmap, const QFont& font, const TView_Xform& xf,
+                    double scale, const QRect& clip)
 {
     if (bitmap.isNull())
         return;
-    QPainter painter(&bitmap);
-    painter.setFont(font);
-    TQPainter_Canvas canvas(painter);
-    Draw_View(core, canvas, xf);
+    // Drawn in device pixels: the core's one-pixel lines stay one device
+    // pixel thin and curves are resolved at the screen's resolution.
+    const qreal ratio = bitmap.devicePixelRatio();
+    bitmap.setDevicePixelRatio(1);
+    {
+        QPainter painter(&bitmap);
+        QFont f = font;
+        if (scale != 1.0) {
+            if (f.pixelSize() > 0)
+                f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * scale))));
+            else
+                f.setPointSizeF(f.pointSizeF() * scale);
+        }
+        painter.setFont(f);
+        if (!clip.isEmpty())
+            painter.setClipRect(clip);
+        TQPainter_Canvas canvas(painter);
+        const TView_Xform sxf{static_cast<float>(xf.Dx * scale), static_cast<float>(xf.Dy * scale),
+                              static_cast<float>(xf.Zoom * scale)};
+        Draw_View(core, canvas, scale == 1.0 ? xf : sxf);
+    }
+    bitmap.setDevicePixelRatio(ratio);
 }

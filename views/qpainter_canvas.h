@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QPen>
+#include <QRect>
 
 class QPainter;
 class QImage;
@@ -58,4 +59,7 @@ private:
 // Paints the core's picture of the page into bitmap with the given font
 // (the numbers' font) through transform xf: the usual body of a path
 // view's OnRender handler.
-void Draw_Core_View(const TPDF_PathCore& core, QImage& bitmap, const QFont& font, const TView_Xform& xf);
+// scale: device pixels per control pixel (the transform and the font are
+// scaled by it); clip: bitmap pixels to draw, empty for all.
+void Draw_Core_View(const TPDF_PathCore& core, QImage& bitmap, const QFont& font, const TView_Xform& xf,
+                    double scale = 1.0, const QRect& clip = QRect());

@@ -79,6 +79,10 @@ public:
                        const std::string& file_name);
     void Reset();
     void Clear_Selection();
+    // Selects the page step entries after (or before, step < 0) the
+    // selected one across the unfolded groups, scrolls it into view and
+    // fires OnSelect; false when there is no such page.
+    bool Select_Step(int step);
 
     // Background of the list (TColor).
     TColor Color() const { return Color_; }

@@ -121,8 +121,46 @@ void TPDF_TreeView::resizeEvent(QResizeEvent*)
 
 void TPDF_TreeView::keyPressEvent(QKeyEvent* event)
 {
+    // Up and Left go to the previous page, Down and Right to the next.
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left: Select_Step(-1); break;
+        case Qt::Key_Down:
+        case Qt::Key_Right: Select_Step(1); break;
+        default: break;
+        }
     if (!Keep_Arrow_Key(event))
         QWidget::keyPressEvent(event);
+}
+
+bool TPDF_TreeView::Select_Step(int step)
+{
+    std::vector<TPageObj*> pages;
+    int at = -1;
+    for (const auto& group : Groups_)
+        if (!group->Folded)
+            for (const auto& page : group->Pages) {
+                if (page->Selected && at < 0)
+                    at = static_cast<int>(pages.size());
+                pages.push_back(page.get());
+            }
+    const int to = at < 0 ? (step > 0 ? 0 : static_cast<int>(pages.size()) - 1) : at + step;
+    if (pages.empty() || to < 0 || to >= static_cast<int>(pages.size()) || to == at)
+        return false;
+    TPageObj& page = *pages[to];
+    Clear_Selection();
+    page.Selected = true;
+    // Rows are laid out at paint time; lay out now to find the new row.
+    Update_Bitmap();
+    if (page.Row.top() < Offset_)
+        Scroll_To(page.Row.top());
+    else if (page.Row.bottom() >= Offset_ + View_H_)
+        Scroll_To(page.Row.bottom() + 1 - View_H_);
+    Redraw(1);
+    if (OnSelect)
+        OnSelect(page);
+    return true;
 }
 
 void TPDF_TreeView::focusInEvent(QFocusEvent*)

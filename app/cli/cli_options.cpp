@@ -2,6 +2,7 @@
 #include "app/cli/cli_options.h"
 
 #include "app/cli/cli_cutter_options.h"
+#include "app/file_kind.h"
 
 #include "output/out_format.h"
 #include "output/plot_read.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -90,7 +92,7 @@ bool Parse_Format(const std::string& text, TCli_Options& o)
 bool Parse_Route(const std::string& text, TRoute_Style& out)
 {
     static const std::map<std::string, TRoute_Style> styles{
-        {"none", rsRoute_None}, {"tsp", rsRoute_TSP}, {"tspopt", rsRoute_TSPOpt}, {"ymin", rsRoute_YMin}};
+        {"none", rsRoute_None}, {"tsp", rsRoute_TSP}, {"tspopt", rsRoute_TSPOpt}, {"ymin", rsRoute_YMin}, {"best", rsRoute_Best}};
     auto it = styles.find(text);
     if (it == styles.end())
         return false;
@@ -115,6 +117,12 @@ bool Parse_Flip(const std::string& text, TCli_Options& o)
     return true;
 }
 
+// A count of worker processes: 1 to 256.
+bool Parse_Jobs(const std::string& text, int& out) { return Parse_Entry(text, 1, 256, out); }
+
+// Seconds as a plain decimal above 0.
+bool Parse_Seconds(const std::string& text, float& out) { return Parse_Length(text, out); }
+
 using TFlag_Action = std::function<void(TCli_Options&)>;
 // Returns false when the value is not acceptable.
 using TValue_Action = std::function<bool(TCli_Options&, const std::string&)>;
@@ -132,6 +140,7 @@ const std::map<std::string, TFlag_Action>& Flags()
         {"--no-near", [](TCli_Options& o) { o.Near = false; }},
         {"--include-fill", [](TCli_Options& o) { o.Include_Fill = true; }},
         {"--print-source", [](TCli_Options& o) { o.Print_Source = true; }},
+        {"--quiet", [](TCli_Options& o) { o.Quiet = true; }},
     };
     return flags;
 }
@@ -147,7 +156,9 @@ const std::map<std::string, TValue_Option>& Value_Options()
         {"--page", {"a page number from 1", [](TCli_Options& o, const std::string& v) { return Parse_Page(v, o.Page); }}},
         {"--half-cut", {"a layer name", [](TCli_Options& o, const std::string& v) { o.Half_Cut = v; return true; }}},
         {"--full-cut", {"a layer name", [](TCli_Options& o, const std::string& v) { o.Full_Cut = v; return true; }}},
-        {"--route", {"none, tsp, tspopt or ymin", [](TCli_Options& o, const std::string& v) { return Parse_Route(v, o.Route); }}},
+        {"--route", {"none, tsp, tspopt, ymin or best", [](TCli_Options& o, const std::string& v) { return Parse_Route(v, o.Route); }}},
+        {"--route-time", {"a number of seconds above 0, at most 3600",
+                          [](TCli_Options& o, const std::string& v) { return Parse_Length(v, o.Route_Time_S) && o.Route_Time_S <= 3600; }}},
         {"--small-obj", {"a length in mm", [](TCli_Options& o, const std::string& v) { return Parse_Mm(v, o.Small_Obj_Mm); }}},
         {"--line", {"a length in mm", [](TCli_Options& o, const std::string& v) { return Parse_Mm(v, o.Line_Mm); }}},
         {"--curve", {"a length in mm", [](TCli_Options& o, const std::string& v) { return Parse_Mm(v, o.Curve_Mm); }}},
@@ -163,14 +174,22 @@ const std::map<std::string, TValue_Option>& Value_Options()
         {"--overlay", {"a plot file name", [](TCli_Options& o, const std::string& v) { o.Overlay = v; return !v.empty(); }}},
         {"--overlay-preset", {"an entry 0 to 5", [](TCli_Options& o, const std::string& v) {
              return Parse_Entry(v, 0, Plot_Scale_Count - 1, o.Overlay_Preset); }}},
+        {"--jobs", {"a number of workers from 1 to 256", [](TCli_Options& o, const std::string& v) { return Parse_Jobs(v, o.Jobs); }}},
+        {"--watch", {"a folder name", [](TCli_Options& o, const std::string& v) { o.Watch = v; return !v.empty(); }}},
+        {"--done", {"a folder name", [](TCli_Options& o, const std::string& v) { o.Done_Dir = v; return !v.empty(); }}},
+        {"--failed", {"a folder name", [](TCli_Options& o, const std::string& v) { o.Failed_Dir = v; return !v.empty(); }}},
+        {"--settle", {"seconds above 0", [](TCli_Options& o, const std::string& v) { return Parse_Seconds(v, o.Settle_Sec); }}},
+        {"--claim-timeout", {"seconds above 0", [](TCli_Options& o, const std::string& v) { return Parse_Seconds(v, o.Claim_Timeout_Sec); }}},
+        {"--report", {"json", [](TCli_Options& o, const std::string& v) { o.Report_Json = true; return v == "json"; }}},
+        {"--report-file", {"a file name", [](TCli_Options& o, const std::string& v) { o.Report_File = v; return !v.empty(); }}},
     };
     return opts;
 }
 
 // Takes an option's value (from the next argument when it was not given
-// with "=") and applies it.
+// with "=") into value and applies it.
 bool Apply_Value(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
-                 std::optional<std::string> value, const char* what,
+                 std::optional<std::string>& value, const char* what,
                  const std::function<bool(const std::string&)>& apply, std::string& error)
 {
     if (!value) {
@@ -185,6 +204,14 @@ bool Apply_Value(const std::vector<std::string>& args, std::size_t& i, const std
         return false;
     }
     return true;
+}
+
+// Options of the run as a whole, not handed on to a batch's workers.
+bool Is_Run_Option(const std::string& name)
+{
+    static const std::set<std::string> run{"--jobs",   "--watch",         "--done",   "--failed",     "--settle",
+                                           "--claim-timeout", "--report", "--report-file", "--quiet"};
+    return run.count(name) > 0;
 }
 
 // Applies one option (with its value when it takes one); i is advanced past
@@ -209,20 +236,27 @@ bool Apply_Option(const std::vector<std::string>& args, std::size_t& i, TCli_Opt
             f->second(o);
         else
             cf->second(o.Cutter);
+        if (!Is_Run_Option(name))
+            o.File_Args.push_back(name);
         return true;
     }
-    auto v = Value_Options().find(name);
-    if (v == Value_Options().end()) {
-        auto c = Cutter_Cli_Options().find(name);
-        if (c == Cutter_Cli_Options().end()) {
-            error = "unknown option: " + name + " (see --help)";
-            return false;
-        }
-        return Apply_Value(args, i, name, value, c->second.What,
-                           [&](const std::string& text) { return c->second.Apply(o.Cutter, text); }, error);
+    std::function<bool(const std::string&)> apply;
+    const char* what = nullptr;
+    if (auto v = Value_Options().find(name); v != Value_Options().end()) {
+        what = v->second.What;
+        apply = [&o, v](const std::string& text) { return v->second.Apply(o, text); };
+    } else if (auto c = Cutter_Cli_Options().find(name); c != Cutter_Cli_Options().end()) {
+        what = c->second.What;
+        apply = [&o, c](const std::string& text) { return c->second.Apply(o.Cutter, text); };
+    } else {
+        error = "unknown option: " + name + " (see --help)";
+        return false;
     }
-    return Apply_Value(args, i, name, value, v->second.What,
-                       [&](const std::string& text) { return v->second.Apply(o, text); }, error);
+    if (!Apply_Value(args, i, name, value, what, apply, error))
+        return false;
+    if (!Is_Run_Option(name))
+        o.File_Args.push_back(name + "=" + *value);
+    return true;
 }
 
 // Where the saved files go only means something with a format, and one
@@ -238,7 +272,47 @@ bool Check_Save_Options(const TCli_Options& o, std::string& error)
         error = "--out names one file; use --out-dir to save several formats";
     else if (!o.Cutter.Send_Device.empty() && o.Formats.size() != 1)
         error = "--send needs exactly one --format";
+    else if (!o.Cutter.Send_Device.empty() && (o.Files.size() > 1 || o.Watch))
+        // Workers side by side would mix their jobs on the one cable.
+        error = "--send takes one file, not a batch or --watch";
     return error.empty();
+}
+
+// Two files of one batch whose results would get one name (same name in
+// the output folder, or the same file twice): the second would replace
+// the first.
+bool Check_Distinct_Outputs(const TCli_Options& o, std::string& error)
+{
+    if (o.Files.size() < 2 || o.Formats.empty())
+        return true;
+    std::map<std::string, std::string> seen;
+    for (const std::string& file : o.Files) {
+        const std::string base = Strip_Ext(File_Base_Name(file));
+        const std::string key = o.Out_Dir ? base : file.substr(0, file.size() - File_Base_Name(file).size()) + base;
+        auto [it, fresh] = seen.emplace(key, file);
+        if (!fresh) {
+            error = "\"" + it->second + "\" and \"" + file + "\" would be saved under one name";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The hot folder takes its files from the folder, and the batch options
+// mean nothing without it.
+bool Check_Run_Options(const TCli_Options& o, std::string& error)
+{
+    if (o.Watch && !o.Files.empty())
+        error = "--watch takes its files from the folder; no file can be given with it";
+    else if (o.Watch && !o.Out_Dir)
+        error = "--watch needs --out-dir and --format";
+    else if (!o.Watch && (o.Done_Dir || o.Failed_Dir))
+        error = std::string(o.Done_Dir ? "--done" : "--failed") + " needs --watch";
+    else if (o.Out && (o.Files.size() > 1 || o.Watch))
+        error = "--out names one file; use --out-dir with several files";
+    else if (o.Report_Json && o.Report_File)
+        error = "--report json and --report-file cannot be given together";
+    return error.empty() && Check_Distinct_Outputs(o, error);
 }
 
 }  // namespace
@@ -259,25 +333,25 @@ bool Parse_Cli_Args(const std::vector<std::string>& args, TCli_Options& opts, st
                 return false;
             continue;
         }
-        if (!opts.File.empty()) {
-            error = "only one file can be given (\"" + opts.File + "\" and \"" + a + "\")";
-            return false;
-        }
-        opts.File = a;
+        opts.Files.push_back(a);
     }
+    if (!opts.Files.empty())
+        opts.File = opts.Files.front();
     if (opts.Help)
         return true;
-    if (opts.File.empty()) {
-        error = "no file given (usage: vantrel-cli FILE [--page N] [options], see --help)";
+    if (opts.Files.empty() && !opts.Watch) {
+        error = "no file given (usage: vantrel-cli FILE... [--page N] [options], see --help)";
         return false;
     }
-    return Check_Save_Options(opts, error);
+    return Check_Save_Options(opts, error) && Check_Run_Options(opts, error);
 }
 
 std::string Cli_Usage()
 {
     return "Usage: vantrel-cli FILE [--page N] [options]\n"
            "       vantrel-cli FILE --format ENTRY [--out PATH | --out-dir DIR] [options]\n"
+           "       vantrel-cli FILE... [--jobs N] [options]\n"
+           "       vantrel-cli --watch IN --out-dir OUT --format ENTRY [--done DIR] [--failed DIR]\n"
            "\n"
            "Reads one page of a PDF or AI file as the main window does and prints\n"
            "the messages of every step, the registration marks found (origin, mark\n"
@@ -289,7 +363,8 @@ std::string Cli_Usage()
            "  --half-cut NAME      layer of the half-cut paths (default: the first\n"
            "                       visible layer of the page once the marks are read)\n"
            "  --full-cut NAME      layer of the full-cut paths (default FlexCut)\n"
-           "  --route STYLE        cutting order: none, tsp, tspopt (default) or ymin\n"
+           "  --route STYLE        cutting order: none, tsp, tspopt (default), ymin or best\n"
+           "  --route-time S       seconds the best route may search (default 2)\n"
            "  --no-same-obj        keep duplicate objects\n"
            "  --no-small-obj       keep small objects\n"
            "  --small-obj MM       size below which an object is small (default 0.1)\n"
@@ -330,12 +405,38 @@ std::string Cli_Usage()
            "\n" +
            Cutter_Cli_Usage() +
            "\n"
+           "Batch and hot folder:\n"
+           "  FILE...              several files are converted in parallel, one per worker\n"
+           "                       process; each file's messages are printed together,\n"
+           "                       under \"==> FILE <==\", then one summary line. Files\n"
+           "                       whose results would get one name are refused\n"
+           "  --jobs N             workers at a time (default: one per processor)\n"
+           "  --watch IN           convert every PDF or AI file dropped into IN until\n"
+           "                       SIGINT or SIGTERM, which end the run after the files\n"
+           "                       in hand; needs --out-dir and --format. A file is read\n"
+           "                       once it has stopped growing, claimed by a rename into\n"
+           "                       IN/.vantrel-claims (so several watchers never convert\n"
+           "                       a file twice) and then moved to the done or the failed\n"
+           "                       folder; a failed file gets FILE.log with its messages\n"
+           "  --done DIR           folder of the converted files (default IN/done)\n"
+           "  --failed DIR         folder of the failed files (default IN/failed)\n"
+           "  --settle SEC         time a file must stay unchanged before it is read\n"
+           "                       (default 2)\n"
+           "  --claim-timeout SEC  age after which the claim of a watcher that died is\n"
+           "                       taken back (default 600)\n"
+           "  --quiet              no progress line on the terminal\n"
+           "\n"
+           "Report:\n"
+           "  --report json        one JSON document on standard output for the whole\n"
+           "                       call (the messages then go to standard error)\n"
+           "  --report-file PATH   the same document written into PATH\n"
+           "\n"
            "Options also take the form --name=VALUE. Errors are reported on one line\n"
            "on standard error; warnings met while reading the document (a damaged\n"
            "content stream, a missing font, a repaired file) once each as\n"
            "\"warning: ...\" lines there.\n"
            "\n"
-           "Exit status:\n"
+           "Exit status (of several files: 0 when every file gave 0, else 1):\n"
            "  0  the page was read and every file asked for was written\n"
            "  1  a file could not be read or written (one that cannot be written is\n"
            "     left as it was), there is no such page, or --send could not deliver\n"

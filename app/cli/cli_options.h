@@ -12,12 +12,16 @@
 #include <vector>
 
 struct TCli_Options {
+    // The first file given; Files holds them all, in order.
     std::string File;
+    std::vector<std::string> Files;
     int Page = 1;
     // Layer names given by the user; without one the half-cut layer is the
     // first visible layer of the page, as in the window.
     std::optional<std::string> Half_Cut, Full_Cut;
     TRoute_Style Route = rsRoute_TSPOpt;
+    // Seconds the best route may search.
+    float Route_Time_S = 2;
     bool Same_Obj = true;
     bool Small_Obj = true;
     bool Adjust_Start = true;
@@ -54,6 +58,26 @@ struct TCli_Options {
 
     // Overcut, blade offset, pens and the device to send the job to.
     TCutter_Options Cutter;
+
+    // Batch and hot folder: worker processes at a time (0: one per
+    // processor); the input folder watched, and the folders converted and
+    // failed documents are moved to (default: "done" and "failed" in it).
+    int Jobs = 0;
+    std::optional<std::string> Watch, Done_Dir, Failed_Dir;
+    // Seconds a dropped file must stay unchanged before it is read, and
+    // after which another watcher's claim counts as abandoned.
+    float Settle_Sec = 2.0f;
+    float Claim_Timeout_Sec = 600.0f;
+    // No progress line on the terminal.
+    bool Quiet = false;
+    // The machine-readable report: on standard output (the messages then go
+    // to standard error) or into a file.
+    bool Report_Json = false;
+    std::optional<std::string> Report_File;
+
+    // The options that shape one file's conversion, as given: what a batch
+    // hands on to each of its workers.
+    std::vector<std::string> File_Args;
 };
 
 // Parses the arguments after the program name. On failure returns false

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/cli/cli_run.h"
 
+#include "app/cli/batch_run.h"
+#include "app/cli/cli_report.h"
 #include "app/cli/cli_save.h"
 #include "app/cli/cli_send.h"
+#include "app/cli/progress_line.h"
+#include "app/file_kind.h"
 
 #include "core/one_line_text.h"
 #include "core/page_loader.h"
@@ -17,6 +21,8 @@
 #include "pdf/pdf_page.h"
 
 #include <filesystem>
+#include <memory>
+#include <unistd.h>
 #include <set>
 #include <ostream>
 
@@ -38,32 +44,44 @@ std::string Join(const std::vector<std::string>& names)
 // Warnings met while reading, each printed once on err as "warning: ...".
 class TWarnings {
 public:
-    explicit TWarnings(std::ostream& err) : Err_(err) {}
+    // Each warning is also kept in *kept when given.
+    explicit TWarnings(std::ostream& err, std::vector<std::string>* kept = nullptr) : Err_(err), Kept_(kept) {}
     // True when line was a warning (and is now printed, or was before).
     bool Take(const std::string& line)
     {
         if (!Is_Warning_Line(line))
             return false;
         const std::string text(Warning_Text(line));
-        if (Seen_.insert(text).second)
+        if (Seen_.insert(text).second) {
             Err_ << "warning: " << text << std::endl;
+            if (Kept_)
+                Kept_->push_back(text);
+        }
         return true;
     }
 
 private:
     std::ostream& Err_;
+    std::vector<std::string>* Kept_;
     std::set<std::string> Seen_;
 };
 
 // Wires the core as the main window does: messages to out as they come
-// (flushed, so a long page shows progress), warnings to err, and the
-// half-cut layer taken from the page's visible layers unless the user named
-// one.
-void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, TWarnings& warnings)
+// (flushed, so a long page shows progress; the step on the terminal's
+// progress line too), warnings to err, and the half-cut layer taken from
+// the page's visible layers unless the user named one.
+void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, TWarnings& warnings,
+               TProgress_Line& progress)
 {
-    core.OnDebug = [&out, &warnings](TMsg_Code, const std::string& text) {
-        if (!warnings.Take(text))
-            out << text << std::endl;
+    core.OnDebug = [&out, &warnings, &progress, name = File_Base_Name(opts.File)](TMsg_Code, const std::string& text) {
+        if (warnings.Take(text))
+            return;
+        progress.Clear();
+        out << text << std::endl;
+        // The latest message tells the step in hand.
+        const std::string line = One_Line_Text(text);
+        const auto first = line.find_first_not_of(' ');
+        progress.Show(name + ": " + (first == std::string::npos ? std::string() : line.substr(first)));
     };
     core.Comp()->OnDebug = [&warnings](TPDF_Doc*, const std::string& text) { warnings.Take(text); };
     core.Comp()->OnWarning = [&out](const std::string& text, const std::string& caption) {
@@ -131,6 +149,59 @@ bool Load(TPDF_PathCore& core, const TCli_Options& opts, std::string& reason)
 
 }  // namespace
 
+namespace {
+
+// One file read, saved and reported; the exit status, with the files
+// written, warnings and errors gathered in outcome for the report.
+int Run_One(const TCli_Options& opts, std::ostream& out, std::ostream& err, TFile_Outcome& outcome,
+            std::unique_ptr<TPDF_PathCore>& core_out)
+{
+    auto fail = [&](int code, const std::string& line) {
+        out.flush();
+        Fail(err, line);
+        outcome.Errors.push_back(line);
+        return code;
+    };
+    std::error_code ec;
+    if (!std::filesystem::exists(opts.File, ec))
+        return fail(Cli_Failed, "file not found: \"" + opts.File + "\"");
+    if (!std::filesystem::is_regular_file(opts.File, ec))
+        return fail(Cli_Failed, "not a file: \"" + opts.File + "\"");
+
+    core_out = std::make_unique<TPDF_PathCore>();
+    TPDF_PathCore& core = *core_out;
+    TWarnings warnings(err, &outcome.Warnings);
+    TProgress_Line progress(err, STDERR_FILENO, opts.Quiet);
+    Apply_Cli_Settings(opts, core);
+    Wire_Core(core, opts, out, warnings, progress);
+    std::string error;
+    if (!Load(core, opts, error)) {
+        core_out.reset();
+        return fail(Cli_Failed, error);
+    }
+    progress.Clear();
+    Print_Result(out, core);
+    // Saving comes before the overlay, so that one run can lay a file it
+    // has just written over the page.
+    std::vector<std::string> empty;
+    if (!Cli_Save(core, opts, out, error, &empty, &outcome.Saved) ||
+        (!opts.Cutter.Send_Device.empty() &&
+         !Cli_Send(opts.Cutter, Cli_Save_Name(opts, opts.Formats.front(), core.Layer_HalfCut, {}), out, error)) ||
+        (opts.Overlay && !Cli_Overlay(core, *opts.Overlay, opts.Overlay_Preset, out, error)))
+        return fail(Cli_Failed, error);
+    out.flush();
+    for (const std::string& warning : empty) {
+        Fail(err, "warning: " + warning);
+        outcome.Warnings.push_back(warning);
+    }
+    // A page read in part outweighs an empty job: it may be empty for that.
+    if (!core.Page_Faults.empty())
+        return Cli_Page_Incomplete;
+    return empty.empty() ? Cli_Ok : Cli_Nothing_To_Cut;
+}
+
+}  // namespace
+
 int Run_Cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     TCli_Options opts;
@@ -143,42 +214,23 @@ int Run_Cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << Cli_Usage();
         return Cli_Ok;
     }
-    std::error_code ec;
-    if (!std::filesystem::exists(opts.File, ec)) {
-        Fail(err, "file not found: \"" + opts.File + "\"");
-        return Cli_Failed;
-    }
-    if (!std::filesystem::is_regular_file(opts.File, ec)) {
-        Fail(err, "not a file: \"" + opts.File + "\"");
-        return Cli_Failed;
-    }
+    if (opts.Watch)
+        return Run_Watch(opts, out, err);
+    if (opts.Files.size() > 1)
+        return Run_Batch(opts, out, err);
 
-    TPDF_PathCore core;
-    TWarnings warnings(err);
-    Apply_Cli_Settings(opts, core);
-    Wire_Core(core, opts, out, warnings);
-    if (!Load(core, opts, error)) {
-        out.flush();
+    // With the report on standard output, the messages go to error.
+    std::ostream& text = opts.Report_Json ? err : out;
+    TFile_Outcome outcome;
+    std::unique_ptr<TPDF_PathCore> core;
+    outcome.Exit = Run_One(opts, text, err, outcome, core);
+    if (!opts.Report_Json && !opts.Report_File)
+        return outcome.Exit;
+    TCli_Report report;
+    report.Add(Report_Entry(opts, core.get(), outcome));
+    if (!report.Write(opts, out, error)) {
         Fail(err, error);
         return Cli_Failed;
     }
-    Print_Result(out, core);
-    // Saving comes before the overlay, so that one run can lay a file it
-    // has just written over the page.
-    std::vector<std::string> empty;
-    if (!Cli_Save(core, opts, out, error, &empty) ||
-        (!opts.Cutter.Send_Device.empty() &&
-         !Cli_Send(opts.Cutter, Cli_Save_Name(opts, opts.Formats.front(), core.Layer_HalfCut, {}), out, error)) ||
-        (opts.Overlay && !Cli_Overlay(core, *opts.Overlay, opts.Overlay_Preset, out, error))) {
-        out.flush();
-        Fail(err, error);
-        return Cli_Failed;
-    }
-    out.flush();
-    for (const std::string& warning : empty)
-        Fail(err, "warning: " + warning);
-    // A page read in part outweighs an empty job: it may be empty for that.
-    if (!core.Page_Faults.empty())
-        return Cli_Page_Incomplete;
-    return empty.empty() ? Cli_Ok : Cli_Nothing_To_Cut;
+    return outcome.Exit;
 }

@@ -57,7 +57,7 @@ std::string Cli_Save_Name(const TCli_Options& opts, int entry, const std::string
 }
 
 bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, std::string& error,
-              std::vector<std::string>* empty)
+              std::vector<std::string>* empty, std::vector<TSaved_File>* saved)
 {
     if (opts.Out_Dir && !Make_Out_Dir(*opts.Out_Dir, error))
         return false;
@@ -81,6 +81,8 @@ bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, 
             error = result.Error.Message;
             return false;
         }
+        if (result.Written && saved)
+            saved->push_back({file, preset->Name});
         if (result.Written)
             out << "- Plotter Saved :" << file << std::endl;
         else

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/cli/cli_options.h"
+#include "app/cli/cli_report.h"
 
 #include <iosfwd>
 #include <set>
@@ -25,6 +26,7 @@ std::string Cli_Save_Name(const TCli_Options& opts, int entry, const std::string
 // "- Plotter Not Saved :" + file + " (" + why + ")" when no file was
 // written. Stops at the first file that cannot be written and returns false
 // with a one-line reason; that file is left as it was. Each entry whose cut
-// layers hold nothing to cut adds a one-line warning to *empty.
+// layers hold nothing to cut adds a one-line warning to *empty; each file
+// written is added to *saved.
 bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, std::string& error,
-              std::vector<std::string>* empty = nullptr);
+              std::vector<std::string>* empty = nullptr, std::vector<TSaved_File>* saved = nullptr);

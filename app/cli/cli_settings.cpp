@@ -26,6 +26,7 @@ void Apply_Cli_Settings(const TCli_Options& o, TPDF_PathCore& core)
 
     core.Opti_Route_Style = o.Route;
     core.Opti_Route_Level = rlHigh;
+    core.Opti_Route_Time = o.Route_Time_S;
     core.Opti_SmallObj = o.Small_Obj_Mm;
     core.Opti_Line = o.Line_Mm;
     core.Opti_Curve = o.Curve_Mm;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app_fixture.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <cstdlib>
 #include <fstream>
@@ -33,6 +35,21 @@ bool Make_Doc(const std::string& path, const std::vector<std::string>& layers)
     return pdf.Save(path);
 }
 
+bool Make_Pages(const std::string& path, int n)
+{
+    TPDF_Fixture pdf;
+    const int layer = pdf.Add_Layer("KissCut");
+    for (int i = 1; i <= n; ++i) {
+        TFix_Page& page = pdf.Add_Page(300.f + 100.f * float(i), 300);
+        TFix_Content c;
+        c.Layer(layer);
+        c.Stroke_Rgb(1, 0, 0).Rect(40, 40, 60 + 10 * float(i), 40).Stroke();
+        c.End();
+        page.Contents.push_back(c.Str());
+    }
+    return pdf.Save(path);
+}
+
 bool Write_Text(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary);
@@ -56,6 +73,18 @@ void Form_Main_Test::SetUp()
 }
 
 void Form_Main_Test::TearDown() { Form.reset(); }
+
+void Form_Main_Test::Show_Active()
+{
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != Form.get() && w->isVisible())
+            w->close();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+}
 
 QString Form_Main_Test::Memo_Text() const { return Child<QPlainTextEdit>("Memo_Debug")->toPlainText(); }
 

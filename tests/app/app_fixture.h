@@ -23,6 +23,10 @@ namespace app_test {
 // holds four filled registration marks instead.
 bool Make_Doc(const std::string& path, const std::vector<std::string>& layers);
 
+// A document of n pages, each with a stroked box on "KissCut"; page i is
+// (300 + 100 i) points wide, so that the page read shows in the core.
+bool Make_Pages(const std::string& path, int n);
+
 // A small HP-GL plot file of two strokes.
 bool Make_Plot(const std::string& path);
 
@@ -47,6 +51,9 @@ protected:
     }
     TPDF_PathCore& Core() { return Form->PathCore(); }
     QString Memo_Text() const;
+    // Shows the window as the active one (the splash of the first
+    // activation closed), so that its shortcuts answer keys.
+    void Show_Active();
 
     std::unique_ptr<TForm_Main> Form;
     std::vector<TMessage> Messages;

@@ -124,6 +124,7 @@ TEST(Route_Style_Of, entry_texts)
     EXPECT_EQ(Route_Style_Of("Route TSP"), rsRoute_TSP);
     EXPECT_EQ(Route_Style_Of(" route tspopt "), rsRoute_TSPOpt);
     EXPECT_EQ(Route_Style_Of("Route Ymin"), rsRoute_YMin);
+    EXPECT_EQ(Route_Style_Of("Route Best"), rsRoute_Best);
     EXPECT_EQ(Route_Style_Of("Route"), rsRoute_None);
     EXPECT_EQ(Route_Style_Of(""), rsRoute_None);
 }

@@ -332,6 +332,28 @@ TEST_F(Form_Main_Test, open_menu_takes_documents_only)
     EXPECT_FALSE(Core().ObjHs_.empty());
 }
 
+// Warnings met while reading (a damaged content stream here) reach the pane
+// and one box per load, each once.
+TEST_F(Form_Main_Test, load_warnings_shown_once_per_load)
+{
+    const std::string doc = Dir.File("damaged.pdf");
+    TPDF_Fixture pdf;
+    int kiss = pdf.Add_Layer("KissCut");
+    TFix_Page& p = pdf.Add_Page(200, 100);
+    p.Contents.push_back(TFix_Content().Layer(kiss).Stroke_Rgb(1, 0, 0).Rect(40, 30, 20, 20).Stroke().End().Str());
+    p.Contents.push_back(TFix_Content().Raw("0 0 m 10 10 l S } 5 5 m zz 99 l S").Str());
+    ASSERT_TRUE(pdf.Save(doc));
+    Form->Drop_Files({doc});
+    EXPECT_EQ(Form->Doc_File(), doc);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Title, "Document read with warnings");
+    EXPECT_TRUE(Messages[0].Text.contains("not read in full")) << Messages[0].Text.toStdString();
+    const QString pane = Memo_Text();
+    const int at = pane.indexOf("Warning : page 1 not read in full");
+    EXPECT_GE(at, 0) << pane.toStdString();
+    EXPECT_EQ(pane.indexOf("Warning : page 1 not read in full", at + 1), -1) << "said once";
+}
+
 }  // namespace
 
 // A document that cannot be opened, or a setting that cannot be read while

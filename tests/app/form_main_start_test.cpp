@@ -45,6 +45,10 @@ TEST_F(Form_Main_Test, start_up_state)
     EXPECT_EQ(Core().Layer_HalfCut, "HalfCut");
     EXPECT_EQ(Core().Layer_FlexCut, "FlexCut");
     EXPECT_EQ(Child<QComboBox>("CB_Opti_Route_Style")->currentText(), "Route TSPOpt");
+    // "Route Best" is appended: the other entries keep their indexes.
+    EXPECT_EQ(Child<QComboBox>("CB_Opti_Route_Style")->currentIndex(), 2);
+    EXPECT_EQ(Child<QComboBox>("CB_Opti_Route_Style")->count(), 5);
+    EXPECT_EQ(Child<QComboBox>("CB_Opti_Route_Style")->itemText(4), "Route Best");
     EXPECT_EQ(Core().Opti_Route_Style, rsRoute_TSP);
     EXPECT_EQ(Child<QComboBox>("CB_HalfCut_Name")->count(), 0);
     EXPECT_EQ(Child<QComboBox>("CB_FlexCut_Name")->count(), 0);
@@ -98,8 +102,9 @@ TEST_F(Form_Main_Test, controls_carry_their_form_names)
     EXPECT_EQ(Child<QAction>("Menu_File_Close")->shortcut(), QKeySequence("Ctrl+W"));
     EXPECT_EQ(Child<QAction>("Menu_File_Save")->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(Child<QAction>("Menu_File_Exit")->shortcut(), QKeySequence("Ctrl+Q"));
-    EXPECT_EQ(Child<QWidget>("Btn_Rotate")->toolTip(), "Rotate 90");
-    EXPECT_EQ(Child<QWidget>("Btn_Show_Path")->toolTip(), "Show cutting sequence");
+    // The hints, followed by their shortcuts.
+    EXPECT_EQ(Child<QWidget>("Btn_Rotate")->toolTip(), "Rotate 90 (R)");
+    EXPECT_EQ(Child<QWidget>("Btn_Show_Path")->toolTip(), "Show cutting sequence (P)");
     // Every caption line of the language table has its control.
     for (int no = 1; no <= 21; ++no)
         EXPECT_NE(Form->findChild<QWidget*>(QString::fromStdString(Lang_Control_Name(no))), nullptr) << no;
@@ -223,8 +228,11 @@ TEST_F(Form_Main_Test, angle_box_reads_the_angle_with_a_dot_only)
     box->click();
 
     // "1.2.3" passes the field's character test but is no number: the user
-    // is told, and neither the box nor the core changes.
+    // is told once the text is committed, and neither the box nor the core
+    // changes.
     angle->setText("1.2.3");
+    EXPECT_TRUE(Messages.empty());
+    emit angle->editingFinished();
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_FLOAT_EQ(Core().Warn_Angle, 40.f);
     box->click();

@@ -229,3 +229,40 @@ TEST_F(Cli_Cutter_Run, CtrlCStopsTheSendCleanly)
 }
 
 }  // namespace
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+TEST_F(Cli_Cutter_Run, ReportHoldsTheCutterSettings)
+{
+    const std::string doc = Make_Doc();
+    ASSERT_EQ(Run({doc, "--format", "gpgl", "--out", dir.File("r.gpgl"), "--overcut", "1.5", "--pen", "3=#FF0000",
+                   "--nearest-pen", "--report", "json", "--quiet"}),
+              Cli_Ok)
+        << err.str();
+    const auto report = nlohmann::json::parse(out.str(), nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << out.str();
+    const auto& cutter = report["files"][0]["settings"]["cutter"];
+    EXPECT_DOUBLE_EQ(cutter["overcut_mm"].get<double>(), 1.5);
+    EXPECT_EQ(cutter["blade_offset_mm"].get<double>(), 0);
+    EXPECT_EQ(cutter["pens"][2], "#FF0000");
+    EXPECT_EQ(cutter["nearest_pen"], true);
+    EXPECT_TRUE(cutter["send"].is_null());
+    // The log lines, on standard error with the report on standard output.
+    EXPECT_NE(err.str().find("  Cutter : Overcut 1.500mm"), std::string::npos) << err.str();
+}
+
+TEST(Cli_Cutter_Options, SendTakesOneFile)
+{
+    TCli_Options o;
+    std::string err;
+    EXPECT_FALSE(Parse_Cli_Args({"a.pdf", "b.pdf", "--format", "gpgl", "--out-dir", "o", "--send", "/dev/lp0"}, o, err));
+    EXPECT_NE(err.find("--send takes one file"), std::string::npos) << err;
+    // The cutter options reach a batch's workers, the device does not matter there.
+    ASSERT_TRUE(Parse_Cli_Args({"a.pdf", "b.pdf", "--overcut=1", "--nearest-pen"}, o, err)) << err;
+    EXPECT_NE(std::find(o.File_Args.begin(), o.File_Args.end(), "--overcut=1"), o.File_Args.end());
+    EXPECT_NE(std::find(o.File_Args.begin(), o.File_Args.end(), "--nearest-pen"), o.File_Args.end());
+}
+
+}  // namespace

@@ -61,9 +61,11 @@ TEST(Cli_Options, EveryOption)
 TEST(Cli_Options, RouteAndFlipValues)
 {
     const std::pair<const char*, TRoute_Style> routes[] = {
-        {"none", rsRoute_None}, {"tsp", rsRoute_TSP}, {"tspopt", rsRoute_TSPOpt}, {"ymin", rsRoute_YMin}};
+        {"none", rsRoute_None}, {"tsp", rsRoute_TSP}, {"tspopt", rsRoute_TSPOpt}, {"ymin", rsRoute_YMin}, {"best", rsRoute_Best}};
     for (auto [text, style] : routes)
         EXPECT_EQ(Parse_Ok({"f.pdf", "--route", text}).Route, style) << text;
+    EXPECT_FLOAT_EQ(Parse_Ok({"f.pdf"}).Route_Time_S, 2);
+    EXPECT_FLOAT_EQ(Parse_Ok({"f.pdf", "--route-time", "0.5"}).Route_Time_S, 0.5f);
 
     TCli_Options h = Parse_Ok({"f.pdf", "--flip", "h"});
     EXPECT_TRUE(h.Flip_H);
@@ -161,7 +163,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Cli_Options_Error,
     ::testing::Values(TBad_Case{"no_file", {}, "no file given"},
                       TBad_Case{"options_but_no_file", {"--no-line"}, "no file given"},
-                      TBad_Case{"two_files", {"a.pdf", "b.pdf"}, "only one file"},
+                      TBad_Case{"out_with_two_files", {"a.pdf", "b.pdf", "--format", "pdf", "--out", "x.pdf"},
+                                "use --out-dir with several files"},
+                      TBad_Case{"one_name_in_out_dir", {"a/card.pdf", "b/card.ai", "--format", "pdf", "--out-dir", "o"},
+                                "\"a/card.pdf\" and \"b/card.ai\" would be saved under one name"},
+                      TBad_Case{"same_file_twice", {"card.pdf", "card.pdf", "--format", "pdf"}, "under one name"},
+                      TBad_Case{"watch_with_file", {"a.pdf", "--watch", "in", "--format", "pdf", "--out-dir", "o"},
+                                "no file can be given with it"},
+                      TBad_Case{"watch_without_out_dir", {"--watch", "in"}, "--watch needs --out-dir"},
+                      TBad_Case{"done_without_watch", {"a.pdf", "--done", "d"}, "--done needs --watch"},
+                      TBad_Case{"jobs_zero", {"a.pdf", "b.pdf", "--jobs", "0"}, "bad value for --jobs"},
+                      TBad_Case{"report_not_json", {"a.pdf", "--report", "xml"}, "bad value for --report"},
                       TBad_Case{"unknown", {"a.pdf", "--fast"}, "unknown option: --fast"},
                       TBad_Case{"missing_value", {"a.pdf", "--page"}, "--page needs"},
                       TBad_Case{"page_zero", {"a.pdf", "--page", "0"}, "bad value for --page"},
@@ -176,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TBad_Case{"mm_huge", {"a.pdf", "--small-obj", "1000000"}, "bad value for --small-obj"},
                       TBad_Case{"mm_empty", {"a.pdf", "--small-obj="}, "bad value for --small-obj"},
                       TBad_Case{"route", {"a.pdf", "--route", "fast"}, "bad value for --route"},
+                      TBad_Case{"route_time_zero", {"a.pdf", "--route-time", "0"}, "bad value for --route-time"},
+                      TBad_Case{"route_time_huge", {"a.pdf", "--route-time", "7200"}, "bad value for --route-time"},
                       TBad_Case{"rotate", {"a.pdf", "--rotate", "45"}, "bad value for --rotate"},
                       TBad_Case{"flip", {"a.pdf", "--flip", "x"}, "bad value for --flip"},
                       TBad_Case{"flag_with_value", {"a.pdf", "--no-line=1"}, "takes no value"},
@@ -208,8 +222,33 @@ TEST(Cli_Options, UsageNamesEveryOption)
                              "--small-obj", "--no-adjust-start", "--no-line", "--line", "--no-curve", "--curve",
                              "--no-near", "--near", "--include-fill", "--rotate", "--flip", "--print-source",
                              "--help", "--format", "--out", "--out-dir", "--curve-res", "--stitch", "--overlay",
-                             "--overlay-preset", "plt-merged", "gpgl-2032"})
+                             "--overlay-preset", "plt-merged", "gpgl-2032", "--jobs", "--watch", "--done",
+                             "--failed", "--settle", "--claim-timeout", "--quiet", "--report", "--report-file"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
+}
+
+// A batch hands each worker the options that shape a file's conversion, as
+// given, and keeps those of the run as a whole to itself.
+TEST(Cli_Options, SeveralFilesAndWhatTheWorkersGet)
+{
+    TCli_Options o;
+    std::string err;
+    ASSERT_TRUE(Parse_Cli_Args({"a.pdf", "--jobs", "3", "--no-line", "b.pdf", "--format=gpgl", "--out-dir", "o",
+                                "--quiet", "--report", "json", "--", "-c.pdf"},
+                               o, err))
+        << err;
+    EXPECT_EQ(o.Files, (std::vector<std::string>{"a.pdf", "b.pdf", "-c.pdf"}));
+    EXPECT_EQ(o.File, "a.pdf");
+    EXPECT_EQ(o.Jobs, 3);
+    EXPECT_TRUE(o.Quiet && o.Report_Json);
+    EXPECT_EQ(o.File_Args, (std::vector<std::string>{"--no-line", "--format=gpgl", "--out-dir=o"}));
+
+    ASSERT_TRUE(Parse_Cli_Args({"--watch", "in", "--out-dir", "o", "--format", "pdf", "--settle", "0.5"}, o, err))
+        << err;
+    EXPECT_EQ(o.Watch, "in");
+    EXPECT_TRUE(o.Files.empty());
+    EXPECT_FLOAT_EQ(o.Settle_Sec, 0.5f);
+    EXPECT_FLOAT_EQ(o.Claim_Timeout_Sec, 600.0f);
 }
 
 }  // namespace

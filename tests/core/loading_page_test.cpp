@@ -101,10 +101,8 @@ TEST_F(Loading_Test, LoadDocMessagesInOrder)
     EXPECT_EQ(core.ObjHs_.size(), 1u);
     EXPECT_EQ(core.ObjFs_.size(), 1u);
     EXPECT_NEAR(core.Page_Size.X, Mm_To_Pt(320), 0.01f);
-    // Text holds the script lines of both cut layers, and only those.
-    ASSERT_FALSE(core.Text.empty());
-    EXPECT_TRUE(std::all_of(core.Text.begin(), core.Text.end(), [](const std::string& l) { return Starts(l, "ctx."); }));
-    EXPECT_EQ(std::count(core.Text.begin(), core.Text.end(), "ctx.beginPath();"), 2);
+    // The script text is not kept when the source is not printed.
+    EXPECT_TRUE(core.Text.empty());
 }
 
 TEST_F(Loading_Test, ThreePagesThreeThumbnailsOnlyFirstPageRead)
@@ -222,6 +220,10 @@ TEST_F(Loading_Test, PrintSourceSendsStreamAndScript)
     ASSERT_NE(source, msgs.end()) << "content stream dumped";
     auto script = std::find_if(source, msgs.end(), [](const std::string& m) { return Starts(m, "ctx.beginPath();\nctx."); });
     EXPECT_NE(script, msgs.end()) << "scripts dumped after the source";
+    // Text holds the script lines of both cut layers, and only those.
+    ASSERT_FALSE(core.Text.empty());
+    EXPECT_TRUE(std::all_of(core.Text.begin(), core.Text.end(), [](const std::string& l) { return Starts(l, "ctx."); }));
+    EXPECT_EQ(std::count(core.Text.begin(), core.Text.end(), "ctx.beginPath();"), 2);
 }
 
 // Mirroring comes before turning, and reading the page again starts from

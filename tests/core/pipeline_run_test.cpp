@@ -106,7 +106,8 @@ TEST_F(Pipeline_Test, RouteNoneEndsWithDashAndKeepsRoutedReport)
 TEST_F(Pipeline_Test, RouteLabels)
 {
     const std::pair<TRoute_Style, const char*> labels[] = {
-        {rsRoute_TSP, "  TSP  : "}, {rsRoute_TSPOpt, "  TSPOpt : "}, {rsRoute_YMin, "  Ymin : "}};
+        {rsRoute_TSP, "  TSP  : "}, {rsRoute_TSPOpt, "  TSPOpt : "}, {rsRoute_YMin, "  Ymin : "},
+        {rsRoute_Best, "  Best : "}};
     for (auto [style, label] : labels) {
         msgs.clear();
         core.Opti_Route_Style = style;
@@ -116,6 +117,33 @@ TEST_F(Pipeline_Test, RouteLabels)
         ASSERT_FALSE(msgs.empty());
         EXPECT_TRUE(Starts(msgs.back(), label)) << msgs.back();
     }
+}
+
+// The best route's inside-first order is the cutting order: the layer pass
+// does not move an enclosure after it, and the measured travel is the
+// route's.
+TEST_F(Pipeline_Test, BestRouteOrderIsTheCuttingOrder)
+{
+    core.Opti_Route_Style = rsRoute_Best;
+    TStrings s;
+    Add_Stroked_Box(s, 10, 10, 100, 100);  // holds the next two
+    Add_Stroked_Box(s, 20, 20, 10, 10);
+    Add_Stroked_Box(s, 70, 70, 10, 10);
+    Add_Stroked_Box(s, 300, 300, 10, 10);
+    Run_Pipeline(core, core.ObjFs_, 0.2f, s);
+    EXPECT_TRUE(std::none_of(msgs.begin(), msgs.end(), [](const std::string& m) { return Starts(m, "  Optimize Layer ( "); }));
+    ASSERT_EQ(core.ObjFs_.size(), 4u);
+    int outer = -1;
+    for (int i = 0; i < 4; ++i)
+        if (core.ObjFs_[size_t(i)]->Box.Right - core.ObjFs_[size_t(i)]->Box.Left > 50) outer = i;
+    for (int i = 0; i < 4; ++i) {
+        const TfRect& b = core.ObjFs_[size_t(i)]->Box;
+        if (b.Left < 100 && i != outer) {
+            EXPECT_LT(i, outer);
+        }
+    }
+    EXPECT_FLOAT_EQ(core.Reports.Optimized.Move_Len, core.Reports.Routed.Move_Len);
+    EXPECT_EQ(msgs.back(), "  Best : " + core.Reports.Routed.Summary);
 }
 
 TEST_F(Pipeline_Test, EmptyLinesDoNothing)

@@ -3,6 +3,7 @@
 // route, object numbers, start points and cluster boxes.
 #include "core/units.h"
 #include "core/view_draw.h"
+#include "core/view_labels.h"
 #include "recording_canvas.h"
 #include "test_objs.h"
 
@@ -241,6 +242,69 @@ TEST_F(View_Draw, Empty_Core_Draws_Only_The_Paper)
     ASSERT_EQ(canvas.Calls.size(), 2u);
     EXPECT_EQ(canvas.Calls[0].Kind, ccFill_Rect);
     EXPECT_EQ(canvas.Calls[1].Kind, ccPolyline);
+}
+
+}  // namespace
+
+namespace {
+
+// A crowded page: many short objects a few points apart.
+class View_Draw_Labels : public View_Draw {
+protected:
+    void Crowd(int n, float pitch)
+    {
+        core.Options = {coRender_Show_iObj};
+        core.Renders = {roHalfCut};
+        for (int i = 0; i < n; ++i) {
+            const float x = 10 + pitch * float(i % 20), y = 10 + pitch * float(i / 20);
+            core.ObjHs_.push_back(Built({{x, y}, {x + 1, y}}));
+        }
+    }
+    // The number texts, and whether any two of their boxes come closer
+    // than Label_Gap.
+    std::vector<TCanvas_Call> Numbers() const
+    {
+        std::vector<TCanvas_Call> out;
+        for (const auto& t : Texts())
+            if (t.Color == Draw_Clr_Red)
+                out.push_back(t);
+        return out;
+    }
+};
+
+TEST_F(View_Draw_Labels, Crowded_Numbers_Are_Thinned_Out_Without_Overlap)
+{
+    Crowd(400, 3);
+    Draw_View(core, canvas, Identity);
+    const auto nums = Numbers();
+    ASSERT_FALSE(nums.empty());
+    EXPECT_LT(nums.size(), 100u);
+    // Number 1 always has room.
+    EXPECT_EQ(nums.front().Text, "1");
+    for (std::size_t i = 0; i < nums.size(); ++i)
+        for (std::size_t j = i + 1; j < nums.size(); ++j) {
+            const TiPt a = nums[i].Pts[0], b = nums[j].Pts[0];
+            const TiPt ea = canvas.Text_Extent(nums[i].Text), eb = canvas.Text_Extent(nums[j].Text);
+            const bool apart = a.X + ea.X + Label_Gap <= b.X || b.X + eb.X + Label_Gap <= a.X ||
+                               a.Y + ea.Y + Label_Gap <= b.Y || b.Y + eb.Y + Label_Gap <= a.Y;
+            EXPECT_TRUE(apart) << nums[i].Text << " and " << nums[j].Text;
+        }
+}
+
+TEST_F(View_Draw_Labels, Zoomed_In_Every_Number_Shows_Again)
+{
+    Crowd(40, 3);
+    const TView_Xform xf{-350, -350, 40};
+    Draw_View(core, canvas, xf);
+    // Those whose start lies on the canvas.
+    std::size_t on_canvas = 0;
+    const TiRect clip = canvas.Clip_Rect();
+    for (const auto& obj : core.ObjHs_) {
+        const TiPt p = To_Screen(xf, Obj_Start_Pt(*obj));
+        on_canvas += p.X >= clip.Left && p.X < clip.Right && p.Y >= clip.Top && p.Y < clip.Bottom;
+    }
+    ASSERT_GT(on_canvas, 5u);
+    EXPECT_GE(Numbers().size(), on_canvas);
 }
 
 }  // namespace

@@ -159,6 +159,17 @@ TEST(Small_Obj_Pass, EmptyListReportsNotFound)
     EXPECT_TRUE(Ends_With(core.Lines()[0], " ms ) / Not Found"));
 }
 
+// A pass needs no core: its report line goes to any sink.
+TEST(Small_Obj_Pass, ReportsToAnySink)
+{
+    std::vector<std::string> lines;
+    TObj_List list = List_Of(Segment({0, 0}, {0.01f, 0}), Rect(20, 0, 30, 10));
+    Optimize_SmallObj(TLog_Sink([&lines](const std::string& l) { lines.push_back(l); }), list, 0.1f);
+    EXPECT_EQ(list.size(), 1u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(Ends_With(lines[0], "Total:#1")) << lines[0];
+}
+
 TEST(Small_Obj_Pass, KeepsTheOrderOfSurvivorsAndCounts)
 {
     TPass_Core core;

@@ -134,13 +134,28 @@ void PrintTo(const TTrip& t, std::ostream* os) { *os << t.Name; }
 
 class PlotRoundTrip : public ::testing::TestWithParam<TTrip> {};
 
-}  // namespace
-
-TEST_P(PlotRoundTrip, PointsComeBack)
+// The best route cuts open paths backwards and closed ones from another
+// vertex: the curved path turned round, the triangle entered at its second
+// corner and the rectangle at its third.
+void Turn_Objects(TPDF_PathCore& core)
 {
-    const TTrip& t = GetParam();
+    TPath_Obj& curved = *core.ObjHs_[1];
+    const TfPt end = Obj_End_Pt(curved);
+    Obj_Reverse(curved);
+    ASSERT_EQ(Obj_Start_Pt(curved), end);
+    Obj_Rotate_Start(*core.ObjFs_[0], 2);
+    Obj_Rotate_Start(*core.ObjHs_[0], 3);
+    for (TObj_List* l : {&core.ObjHs_, &core.ObjFs_})
+        for (auto& obj : *l)
+            Obj_Build(*obj, 0.05f);
+}
+
+void Check_Trip(const TTrip& t, bool turned)
+{
     TPlot_Core c;
     Fill_Page(c.Core);
+    if (turned)
+        Turn_Objects(c.Core);
     char dir[] = "/tmp/vantrel-trip-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string file = std::string(dir) + "/plot.out";
@@ -165,6 +180,18 @@ TEST_P(PlotRoundTrip, PointsComeBack)
     // One plotter unit, plus the rounding of single-precision page points.
     const float tol = Unit_To_Pt(t.Unit, 1) + 0.01f;
     Expect_Same_Paths(c.Core, c.Core.Plts_, want, tol);
+}
+
+}  // namespace
+
+TEST_P(PlotRoundTrip, PointsComeBack)
+{
+    Check_Trip(GetParam(), false);
+}
+
+TEST_P(PlotRoundTrip, TurnedObjectsComeBackTurned)
+{
+    Check_Trip(GetParam(), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "route/route_driver.h"
 
+#include "core/build_objs.h"
+
 #include "route/nearest_chain.h"
 #include "route/route_nearest.h"
 #include "route_objs.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -212,6 +215,30 @@ TEST_F(Route_Driver_Test, YOpt_Sweeps_The_Winning_Size_With_Twice_Its_Rows)
         EXPECT_EQ(Identities(objs), doubled) << "round " << round;
     }
     EXPECT_GT(seen, 0);
+}
+
+// A router that only reorders leaves the objects as they were built: the
+// step measures them without building them again, and its report is the
+// one a full build gives.
+TEST_F(Route_Driver_Test, Reordering_Steps_Measure_Like_A_Full_Build)
+{
+    std::mt19937 rng(47);
+    for (const TStep& step : kSteps) {
+        SCOPED_TRACE(step.Label);
+        TObj_List objs;
+        for (int k = 0; k < 150; ++k) {
+            const float x = float(rng() % 500), y = float(rng() % 700);
+            objs.push_back(Rect_Obj(x, y, x + 5 + float(rng() % 20), y + 5 + float(rng() % 20)));
+        }
+        Build_Objs(core, objs, core.Reports.Source, 0.2f);
+        Optimize_Route(core, objs, step.Style, rlHigh);
+        const TReport kept = core.Reports.Routed;
+        Build_Objs(core, objs, core.Reports.Optimized, 0.2f, bkBuild_All);
+        const TReport& full = core.Reports.Optimized;
+        EXPECT_EQ(kept.Obj_Len, full.Obj_Len);
+        EXPECT_EQ(kept.Move_Len, full.Move_Len);
+        EXPECT_EQ(kept.Summary, full.Summary);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/path_obj.h"
+#include "support/poly_objs.h"
 
 #include <memory>
 #include <random>
@@ -13,20 +14,7 @@
 // A closed rectangle starting at its top-left corner, measured.
 inline std::unique_ptr<TPath_Obj> Rect_Obj(float l, float t, float r, float b)
 {
-    auto obj = std::make_unique<TPath_Obj>();
-    const TfPt c[5] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
-    TPath_Op mv(okMove);
-    mv.Pt[0] = c[0];
-    mv.Pt[1] = c[0];
-    obj->Ops.push_back(mv);
-    for (int i = 0; i < 4; ++i) {
-        TPath_Op ln(okLine);
-        ln.Pt[0] = c[i];
-        ln.Pt[1] = c[i + 1];
-        obj->Ops.push_back(ln);
-    }
-    Obj_Build(*obj, 0.2f);
-    return obj;
+    return Poly_Obj({{l, t}, {r, t}, {r, b}, {l, b}, {l, t}});
 }
 
 // A short open stroke from p to the right, measured.

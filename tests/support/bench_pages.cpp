@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr float Kappa = 0.5522847f;  // quarter circle as one Bezier
 constexpr float Margin_Mm = 20;
 
 // Four filled marks in the corners of a page side x side points.
@@ -23,16 +22,6 @@ void Marks(TFix_Content& c, int layer, float w, float h)
     c.End();
 }
 
-void Circle(TFix_Content& c, float cx, float cy, float r)
-{
-    const float k = r * Kappa;
-    c.Move(cx + r, cy)
-        .Curve(cx + r, cy + k, cx + k, cy + r, cx, cy + r)
-        .Curve(cx - k, cy + r, cx - r, cy + k, cx - r, cy)
-        .Curve(cx - r, cy - k, cx - k, cy - r, cx, cy - r)
-        .Curve(cx + k, cy - r, cx + r, cy - k, cx + r, cy)
-        .Close();
-}
 
 }  // namespace
 
@@ -53,7 +42,7 @@ std::vector<unsigned char> Shapes_Page(int n)
         const int i = k / side_n, j = k % side_n;
         const float x = Mm_To_Pt(Margin_Mm + i * Pitch_Mm), y = Mm_To_Pt(Margin_Mm + j * Pitch_Mm);
         if ((i + j) % 2 == 0) c.Rect(x, y, s, s);
-        else Circle(c, x + r, y + r, r);
+        else c.Circle(x + r, y + r, r);
         c.Stroke();
     }
     c.End();
@@ -77,7 +66,7 @@ std::vector<unsigned char> Circle_Sign_Page(int circles, float radius_mm, float 
     auto coord = [&] { return lo + span * static_cast<float>(rng() % 1000000u) / 1000000.0f; };
     for (int k = 0; k < circles; ++k) {
         const float x = coord(), y = coord();
-        Circle(c, x, y, Mm_To_Pt(radius_mm));
+        c.Circle(x, y, Mm_To_Pt(radius_mm));
         c.Stroke();
     }
     c.End();

@@ -331,6 +331,16 @@ TFix_Content& TFix_Content::Curve(float x1, float y1, float x2, float y2, float 
     return Nums({x1, y1, x2, y2, x3, y3}, "c");
 }
 TFix_Content& TFix_Content::Close() { return Raw("h"); }
+TFix_Content& TFix_Content::Circle(float cx, float cy, float r)
+{
+    const float k = r * 0.5522847f;  // a quarter circle as one Bezier
+    return Move(cx + r, cy)
+        .Curve(cx + r, cy + k, cx + k, cy + r, cx, cy + r)
+        .Curve(cx - k, cy + r, cx - r, cy + k, cx - r, cy)
+        .Curve(cx - r, cy - k, cx - k, cy - r, cx, cy - r)
+        .Curve(cx + k, cy - r, cx + r, cy - k, cx + r, cy)
+        .Close();
+}
 TFix_Content& TFix_Content::Rect(float x, float y, float w, float h) { return Nums({x, y, w, h}, "re"); }
 TFix_Content& TFix_Content::Fill() { return Raw("f"); }
 TFix_Content& TFix_Content::Fill_Even_Odd() { return Raw("f*"); }

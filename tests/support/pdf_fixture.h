@@ -124,6 +124,7 @@ public:
     TFix_Content& Line(float x, float y);
     TFix_Content& Curve(float x1, float y1, float x2, float y2, float x3, float y3);
     TFix_Content& Close();
+    TFix_Content& Circle(float cx, float cy, float r);  // four Beziers, closed
     TFix_Content& Rect(float x, float y, float w, float h);
     TFix_Content& Fill();         // f
     TFix_Content& Fill_Even_Odd(); // f*

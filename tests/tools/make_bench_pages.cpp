@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // Writes the pages of scripts/bench-pages into a folder: shapes-10000.pdf,
-// shapes-100000.pdf and sign-900.pdf.
+// shapes-100000.pdf and sign-900.pdf; and shapes-2000.pdf, the page of
+// scripts/bench-batch.
 //
 // Usage: make_bench_pages DIR
 #include "support/bench_pages.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string dir = argv[1];
-    const bool ok = Write(dir + "/shapes-10000.pdf", Shapes_Page(10000)) &&
+    const bool ok = Write(dir + "/shapes-2000.pdf", Shapes_Page(2000)) &&
+                    Write(dir + "/shapes-10000.pdf", Shapes_Page(10000)) &&
                     Write(dir + "/shapes-100000.pdf", Shapes_Page(100000)) &&
                     Write(dir + "/sign-900.pdf", Circle_Sign_900());
     if (!ok) std::fprintf(stderr, "make_bench_pages: cannot write into %s\n", dir.c_str());

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The hot folder's rules on a temporary folder: a file is taken only once
+// it has stopped changing, one claim wins, an abandoned claim comes back,
+// a failed file gets its log, and unusable folders are refused.
+#include "app/cli/hot_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+class Hot_Folder_Test : public ::testing::Test {
+protected:
+    std::string dir;
+    THot_Folders f;
+
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "vantrel_hot_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        f = {dir + "/in", dir + "/out", dir + "/done", dir + "/failed"};
+        for (const std::string* d : {&f.In, &f.Out, &f.Done, &f.Failed})
+            fs::create_directory(*d);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void Write(const std::string& path, const std::string& text, std::ios::openmode mode = std::ios::trunc)
+    {
+        std::ofstream(path, std::ios::binary | mode) << text;
+    }
+};
+
+TEST_F(Hot_Folder_Test, FileIsReadyOnlyOnceItStoppedChanging)
+{
+    THot_Folder hot(f, 1000ms, 600s);
+    const auto t0 = THot_Folder::TClock::now();
+    Write(f.In + "/a.pdf", "%PDF-1.4 part");
+    Write(f.In + "/notes.txt", "not a document");
+    Write(f.In + "/.hidden.pdf", "hidden");
+    EXPECT_TRUE(hot.Ready(t0).empty());
+    // Still being copied: it grows between two looks, so the wait starts over.
+    Write(f.In + "/a.pdf", " more", std::ios::app);
+    EXPECT_TRUE(hot.Ready(t0 + 1500ms).empty());
+    EXPECT_TRUE(hot.Ready(t0 + 2000ms).empty());
+    EXPECT_EQ(hot.Ready(t0 + 2600ms), std::vector<std::string>{"a.pdf"});
+}
+
+TEST_F(Hot_Folder_Test, OnlyOneOfTwoWatchersClaimsAFile)
+{
+    THot_Folder one(f, 0ms, 600s), two(f, 0ms, 600s);
+    Write(f.In + "/a.pdf", "%PDF");
+    const auto claimed = one.Claim("a.pdf");
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(*claimed, f.In + "/" + Hot_Claim_Folder + "/a.pdf");
+    EXPECT_FALSE(two.Claim("a.pdf"));
+    // A new file of the same name waits while the first is in hand: the
+    // claim is never replaced.
+    Write(f.In + "/a.pdf", "%PDF second");
+    EXPECT_FALSE(two.Claim("a.pdf"));
+    EXPECT_TRUE(fs::exists(f.In + "/a.pdf"));
+}
+
+TEST_F(Hot_Folder_Test, AbandonedClaimIsTakenBackAndAFreshOneIsNot)
+{
+    THot_Folder dead(f, 0ms, 60s), alive(f, 0ms, 60s);
+    Write(f.In + "/old.pdf", "%PDF");
+    Write(f.In + "/new.pdf", "%PDF");
+    const auto old_claim = dead.Claim("old.pdf");
+    ASSERT_TRUE(old_claim && alive.Claim("new.pdf"));
+    // The dead watcher's claim was last refreshed two minutes ago.
+    const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, old_claim->c_str(), times, 0), 0);
+    EXPECT_EQ(alive.Take_Back_Abandoned(), 1);
+    EXPECT_TRUE(fs::exists(f.In + "/old.pdf"));
+    EXPECT_FALSE(fs::exists(f.In + "/new.pdf"));
+}
+
+TEST_F(Hot_Folder_Test, FinishMovesAndLogsAndNumbersTakenNames)
+{
+    THot_Folder hot(f, 0ms, 600s);
+    std::string error;
+    for (int i = 0; i < 2; ++i) {
+        Write(f.In + "/bad.pdf", "broken");
+        const auto claimed = hot.Claim("bad.pdf");
+        ASSERT_TRUE(claimed);
+        EXPECT_FALSE(hot.Finish(*claimed, false, "cannot read\n", error).empty()) << error;
+    }
+    for (const char* name : {"bad.pdf", "bad.pdf.log", "bad-2.pdf", "bad-2.pdf.log"})
+        EXPECT_TRUE(fs::exists(f.Failed + "/" + name)) << name;
+    std::ifstream log(f.Failed + "/bad.pdf.log");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "cannot read\n");
+
+    Write(f.In + "/good.pdf", "%PDF");
+    const auto claimed = hot.Claim("good.pdf");
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(hot.Finish(*claimed, true, "", error), f.Done + "/good.pdf");
+    EXPECT_FALSE(fs::exists(f.Done + "/good.pdf.log"));
+    EXPECT_FALSE(fs::exists(*claimed));
+}
+
+struct TFolder_Case {
+    const char* Name;
+    void (*Spoil)(THot_Folders&);
+    const char* Message_Part;
+};
+
+class Hot_Folder_Refused : public Hot_Folder_Test, public ::testing::WithParamInterface<TFolder_Case> {};
+
+TEST_P(Hot_Folder_Refused, WithAClearMessage)
+{
+    EXPECT_EQ(Check_Hot_Folders(f), "");
+    GetParam().Spoil(f);
+    const std::string why = Check_Hot_Folders(f);
+    EXPECT_NE(why.find(GetParam().Message_Part), std::string::npos) << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Hot_Folder_Refused,
+    ::testing::Values(
+        TFolder_Case{"missing_input", [](THot_Folders& f) { f.In += "/nope"; }, "input folder \""},
+        TFolder_Case{"unset_output", [](THot_Folders& f) { f.Out.clear(); }, "output folder is not set"},
+        TFolder_Case{"done_is_failed", [](THot_Folders& f) { f.Failed = f.Done; }, "the success and the failed folders are the same"},
+        TFolder_Case{"same_by_other_spelling", [](THot_Folders& f) { f.Out = f.In + "/../in/"; }, "the input and the output folders are the same"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Hot_Folder_Test, UnwritableFolderIsRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes every folder";
+    fs::permissions(f.Done, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_NE(Check_Hot_Folders(f).find("success folder \"" + f.Done + "\" cannot be written"), std::string::npos);
+    fs::permissions(f.Done, fs::perms::owner_all);
+}
+
+}  // namespace
