@@ -478,6 +478,9 @@ fz_device* New_Path_Device(fz_context* ctx, TPage_Path_Sink& sink)
 struct TMessages {
     char text[1024];
     int count;
+    // A stream could not be decoded to its end: its content is missing
+    // even though MuPDF goes on without counting an error.
+    bool lost_data;
     fz_error_cb* old_error;
     void* old_error_user;
     fz_warning_cb* old_warning;
@@ -487,7 +490,12 @@ struct TMessages {
 void Add_Message(void* user, const char* message)
 {
     TMessages* m = static_cast<TMessages*>(user);
-    if (!message || !*message || m->count >= Max_Messages || std::strstr(m->text, message))
+    if (!message || !*message)
+        return;
+    for (const char* sign : {"read error", "treating as end of file", "zlib error", "left out"})
+        if (std::strstr(message, sign))
+            m->lost_data = true;
+    if (m->count >= Max_Messages || std::strstr(m->text, message))
         return;
     size_t used = std::strlen(m->text);
     std::snprintf(m->text + used, sizeof m->text - used, "%s%s", m->count ? "; " : "", message);
@@ -498,6 +506,7 @@ void Capture_Messages(fz_context* ctx, TMessages& m)
 {
     m.text[0] = 0;
     m.count = 0;
+    m.lost_data = false;
     fz_flush_warnings(ctx);
     m.old_error = fz_error_callback(ctx, &m.old_error_user);
     m.old_warning = fz_warning_callback(ctx, &m.old_warning_user);
@@ -634,5 +643,5 @@ bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_S
     }
     // MuPDF goes on after an error in the content (a broken operator, a
     // missing resource) and counts it: what it skipped is missing here.
-    return ok && cookie.errors == 0;
+    return ok && cookie.errors == 0 && !messages.lost_data;
 }

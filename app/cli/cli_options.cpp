@@ -91,13 +91,12 @@ bool Parse_Format(const std::string& text, TCli_Options& o)
 
 bool Parse_Route(const std::string& text, TRoute_Style& out)
 {
-    static const std::map<std::string, TRoute_Style> styles{
-        {"none", rsRoute_None}, {"tsp", rsRoute_TSP}, {"tspopt", rsRoute_TSPOpt}, {"ymin", rsRoute_YMin}, {"best", rsRoute_Best}};
-    auto it = styles.find(text);
-    if (it == styles.end())
-        return false;
-    out = it->second;
-    return true;
+    for (const TRoute_Name& r : Route_Names)
+        if (text == r.Name) {
+            out = r.Style;
+            return true;
+        }
+    return false;
 }
 
 bool Parse_Rotate(const std::string& text, int& out)

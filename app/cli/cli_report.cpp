@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/cli/cli_report.h"
 
+#include "app/cli/cli_options.h"
+
 #include "core/file_write.h"
 #include "core/path_core.h"
 #include "core/units.h"
@@ -22,16 +24,9 @@ namespace {
 
 const char* Route_Name(TRoute_Style style)
 {
-    switch (style) {
-    case rsRoute_None:
-        return "none";
-    case rsRoute_TSP:
-        return "tsp";
-    case rsRoute_TSPOpt:
-        return "tspopt";
-    case rsRoute_YMin:
-        return "ymin";
-    }
+    for (const TRoute_Name& r : Route_Names)
+        if (r.Style == style)
+            return r.Name;
     return "tsp";
 }
 

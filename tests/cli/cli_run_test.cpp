@@ -213,23 +213,36 @@ TEST_F(Cli_Run_Test, LoadFailuresSayWhy)
 // error, each warning once, and ends with its own exit status.
 TEST_F(Cli_Run_Test, DamagedPageContentIsReportedWithItsOwnStatus)
 {
-    TPDF_Fixture pdf;
-    int labels = pdf.Add_Layer("Labels");
-    TFix_Content c;
-    c.Layer(labels).Stroke_Rgb(1, 0, 0).Rect(40, 30, 20, 20).Stroke().End();
-    TFix_Page& p = pdf.Add_Page(200, 100);
-    p.Contents.push_back(c.Str());
-    p.Contents.push_back(TFix_Content().Raw("0 0 m 10 10 l S /oc1 BDC 1 0 0 RG [ (x) ] TJ} 5 5 m zz 99 l S").Str());
-    const std::string file = dir + "/damaged.pdf";
-    ASSERT_TRUE(pdf.Save(file));
-    EXPECT_EQ(Run({file}), Cli_Page_Incomplete) << out.str() << err.str();
-    const std::string e = err.str();
-    EXPECT_NE(e.find("warning: "), std::string::npos) << e;
-    std::istringstream lines(e);
-    std::set<std::string> seen;
-    for (std::string line; std::getline(lines, line);)
-        EXPECT_TRUE(seen.insert(line).second) << "said twice: " << line;
-    EXPECT_NE(out.str().find("Half Cut : Labels"), std::string::npos) << "what could be read is reported";
+    struct {
+        const char* name;
+        bool undecodable;  // the only stream claims a filter its bytes are not in
+    } cases[] = {{"broken operators", false}, {"undecodable stream", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        out.str("");
+        err.str("");
+        TPDF_Fixture pdf;
+        int labels = pdf.Add_Layer("Labels");
+        TFix_Content content;
+        content.Layer(labels).Stroke_Rgb(1, 0, 0).Rect(40, 30, 20, 20).Stroke().End();
+        TFix_Page& p = pdf.Add_Page(200, 100);
+        p.Contents.push_back(content.Str());
+        if (c.undecodable)
+            p.Claim_Flate = true;
+        else
+            p.Contents.push_back(TFix_Content().Raw("0 0 m 10 10 l S /oc1 BDC 1 0 0 RG [ (x) ] TJ} 5 5 m zz 99 l S").Str());
+        const std::string file = dir + "/damaged.pdf";
+        ASSERT_TRUE(pdf.Save(file));
+        EXPECT_EQ(Run({file}), Cli_Page_Incomplete) << out.str() << err.str();
+        const std::string e = err.str();
+        EXPECT_NE(e.find("warning: "), std::string::npos) << e;
+        std::istringstream lines(e);
+        std::set<std::string> seen;
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_TRUE(seen.insert(line).second) << "said twice: " << line;
+        if (!c.undecodable)
+            EXPECT_NE(out.str().find("Half Cut : Labels"), std::string::npos) << "what could be read is reported";
+    }
 }
 
 TEST_F(Cli_Run_Test, BadCommandLine)

@@ -1,0 +1,86 @@
+# Writes the manual page of vantrel-cli from its --help text, so that the
+# two never disagree. Run as a script:
+#   cmake -DCLI=path/to/vantrel-cli -DOUT=vantrel-cli.1 -DVERSION=x.y.z -P CliManPage.cmake
+#
+# The help text's shape is what this reads: usage lines, a paragraph, then
+# headed sections ("Options (...):", "Saving:", "Exit status:") whose items
+# are "  --name VALUE   text" or "  N  text" lines with deeper-indented
+# continuation lines.
+
+execute_process(COMMAND "${CLI}" --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR help STREQUAL "")
+  message(FATAL_ERROR "${CLI} --help failed (${status})")
+endif()
+
+# roff escapes: backslashes first, then hyphens (so that they copy as
+# hyphens), and a line must not start with a control character.
+function(roff_text in out_var)
+  string(REPLACE "\\" "\\e" t "${in}")
+  string(REPLACE "-" "\\-" t "${t}")
+  if(t MATCHES "^[.']")
+    set(t "\\&${t}")
+  endif()
+  set(${out_var} "${t}" PARENT_SCOPE)
+endfunction()
+
+# Semicolons and brackets would split or glue CMake list items: kept aside.
+string(REPLACE ";" "@SEMI@" help "${help}")
+string(REPLACE "[" "@LB@" help "${help}")
+string(REPLACE "]" "@RB@" help "${help}")
+string(REPLACE "\n" ";" lines "${help}")
+
+set(man ".TH VANTREL\\-CLI 1 \"\" \"vantrel ${VERSION}\" \"User Commands\"\n")
+string(APPEND man ".SH NAME\nvantrel\\-cli \\- convert a print\\-and\\-cut PDF page into a file for a cutting plotter\n")
+set(state "start")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^(Usage: |       )(vantrel-cli .*)$")
+    if(state STREQUAL "start")
+      string(APPEND man ".SH SYNOPSIS\n")
+      set(state "synopsis")
+    endif()
+    roff_text("${CMAKE_MATCH_2}" t)
+    string(APPEND man ".B ${t}\n.br\n")
+  elseif(line STREQUAL "")
+    if(state STREQUAL "synopsis")
+      string(APPEND man ".SH DESCRIPTION\n")
+      set(state "text")
+    elseif(NOT state STREQUAL "start")
+      string(APPEND man ".PP\n")
+    endif()
+  elseif(line MATCHES "^([A-Z][^ ]*( [a-z]+)?)( \\((.*)\\))?:$")
+    string(TOUPPER "${CMAKE_MATCH_1}" head)
+    string(APPEND man ".SH ${head}\n")
+    if(CMAKE_MATCH_4)
+      string(SUBSTRING "${CMAKE_MATCH_4}" 0 1 first)
+      string(TOUPPER "${first}" first)
+      string(SUBSTRING "${CMAKE_MATCH_4}" 1 -1 rest)
+      roff_text("${first}${rest}." t)
+      string(APPEND man "${t}\n")
+    endif()
+    set(state "items")
+  elseif(line MATCHES "^  (-[^ ]+( [^ -][^ ]*)?) +(.*)$" OR line MATCHES "^  ([0-9]+)  (.*)$")
+    if(line MATCHES "^  ([0-9]+)  (.*)$")
+      set(name "${CMAKE_MATCH_1}")
+      set(text "${CMAKE_MATCH_2}")
+    else()
+      string(REGEX MATCH "^  (-[^ ]+( [^ -][^ ]*)?) +(.*)$" m "${line}")
+      set(name "${CMAKE_MATCH_1}")
+      set(text "${CMAKE_MATCH_3}")
+    endif()
+    roff_text("${name}" n)
+    roff_text("${text}" t)
+    string(APPEND man ".TP\n.B ${n}\n${t}\n")
+  elseif(line MATCHES "^ +(.*)$")
+    roff_text("${CMAKE_MATCH_1}" t)
+    string(APPEND man "${t}\n")
+  else()
+    roff_text("${line}" t)
+    string(APPEND man "${t}\n")
+  endif()
+endforeach()
+string(APPEND man ".SH SEE ALSO\nThe user guide in the source tree: docs/PREPARING_FILES.md, docs/OUTPUT_FORMATS.md,\ndocs/READING_THE_REPORT.md and docs/TROUBLESHOOTING.md.\n")
+
+string(REPLACE "@SEMI@" ";" man "${man}")
+string(REPLACE "@LB@" "[" man "${man}")
+string(REPLACE "@RB@" "]" man "${man}")
+file(WRITE "${OUT}" "${man}")
