@@ -59,6 +59,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), PathCore_(std::ma
     Wire_Key_Actions();
     Wire_Fields();
     Wire_Core();
+    Build_Send();
     Wire_Hot_Folder();
     FormCreate();
 }
@@ -185,10 +186,7 @@ void TForm_Main::Wire_Controls()
     connect(Menu_File_Save, &QAction::triggered, this, &TForm_Main::Btn_FileClick);
     connect(Menu_English, &QAction::triggered, this, [this]() { Language_Click(true); });
     connect(Menu_Korean, &QAction::triggered, this, [this]() { Language_Click(false); });
-    connect(Menu_Setup, &QAction::triggered, this, [this]() {
-        TForm_Setup setup(this);
-        setup.exec();
-    });
+    connect(Menu_Setup, &QAction::triggered, this, &TForm_Main::Menu_SetupClick);
     connect(MorcalWebSite1, &QAction::triggered, this, [this]() {
         if (!Web_Site().isEmpty() && OnOpenUrl)
             OnOpenUrl(Web_Site());

@@ -99,6 +99,9 @@ public:
     void Menu_File_OpenClick();
     void Menu_File_CloseClick();
     void Btn_FileClick();
+    // Saves the job and sends it to the cutter (form_main_send.cpp).
+    void Btn_SendClick();
+    void Menu_SetupClick();
     void Btn_ResetClick();
     void Btn_RotateClick();
     void Btn_Flip_HorzClick();
@@ -183,6 +186,10 @@ private:
 
     std::unique_ptr<TPDF_PathCore> PathCore_;
     std::string Doc_File_, Plt_File_;
+    QPushButton* Btn_Send = nullptr;
+    void Build_Send();
+    // The file the save button writes now; empty when it cannot tell.
+    std::string Save_Target() const;
     bool First_Show_ = true;
     int Page_No_ = 0;
     bool Job_Dirty_ = false;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/cutter_options.h"
 #include "core/error.h"
 #include "core/path_obj.h"
 
@@ -74,6 +75,8 @@ public:
     float Opti_Route_Time = 2;
     float Opti_SmallObj = 0.1f, Opti_Line = 0.2f, Opti_Curve = 1, Opti_Near = 5;
     TNum_Format Save_Num_Format = nfInteger;
+    // Overcut, blade offset, pens and the send device of plotter jobs.
+    TCutter_Options Cutter;
     std::string Layer_HalfCut = "KissCut";
     std::string Layer_FlexCut = "FlexCut";
     float Warn_Angle = 35, Warn_Angle_Len = 5, Warn_Near = 2;

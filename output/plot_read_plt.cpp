@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-// HP-GL style PLT: the text is cut into ";"-ended instructions; "PU" starts
-// an object, "PD" draws lines to its pairs. Both the blank-separated points
-// of pen plotter files and the comma-separated runs of merged-run files
-// are read.
+// HP-GL style PLT: the text is cut into ";"-ended pieces and read as the
+// common HP-GL subset: IN, PA, PR, PU and PD with any number of points, IP
+// and SC scaling; SP, LT, PG and other instructions do not move the pen.
+// A pen-up move starts an object, pen-down moves draw lines. Both the
+// blank-separated points of pen plotter files and the comma-separated runs
+// of merged-run files are read.
 #include "output/plot_read_util.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -35,6 +39,178 @@ bool Cut_Instructions(TPDF_PathCore& core, const TStrings& lines, const TPlot_So
     return true;
 }
 
+// One instruction of a ";"-ended piece: its two-letter mnemonic (upper
+// case) and the text of its parameters. HP-GL lets instructions follow each
+// other without ";" ("PU0,0PD10,0"), so a piece may hold several.
+struct THPGL_Cmd {
+    std::string Name;
+    std::string_view Args;
+};
+
+std::vector<THPGL_Cmd> Split_Mnemonics(std::string_view t)
+{
+    std::vector<THPGL_Cmd> cmds;
+    auto Letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    std::size_t i = 0;
+    while (i < t.size()) {
+        if (!(i + 1 < t.size() && Letter(t[i]) && Letter(t[i + 1]))) {
+            ++i;  // blanks, line ends and stray characters between instructions
+            continue;
+        }
+        THPGL_Cmd c{Plot_Upper(t.substr(i, 2)), {}};
+        std::size_t e = i + 2;
+        // A label's text runs to the end of the piece; nothing in it is an
+        // instruction.
+        if (c.Name == "LB") {
+            cmds.push_back(c);
+            break;
+        }
+        while (e < t.size() && !Letter(t[e]) && t[e] != ';')
+            ++e;
+        c.Args = t.substr(i + 2, e - i - 2);
+        cmds.push_back(c);
+        i = e;
+    }
+    return cmds;
+}
+
+// The numbers of a parameter text, split at commas and blanks. False, with
+// the field in bad, at one that is not a number.
+bool Hpgl_Numbers(std::string_view args, std::vector<float>& v, std::string& bad)
+{
+    v.clear();
+    std::size_t b = 0;
+    while (b <= args.size()) {
+        std::size_t e = args.find_first_of(", \t", b);
+        if (e == std::string_view::npos)
+            e = args.size();
+        std::string_view field = Plot_Trim(args.substr(b, e - b));
+        float x = 0;
+        if (!field.empty()) {
+            if (!Plot_Number(field, x)) {
+                bad = std::string(field);
+                return false;
+            }
+            v.push_back(x);
+        }
+        b = e + 1;
+    }
+    return true;
+}
+
+// The pen's state through a file: absolute or relative points, up or
+// down, and the user scale of IP/SC. Positions are in plotter units.
+class THPGL_Pen {
+public:
+    explicit THPGL_Pen(TPlot_Walk& w) : W_(w) {}
+
+    // False when reading stops (command limit).
+    bool Do(const std::string& name, const std::vector<float>& v, std::size_t index)
+    {
+        if (name == "IN") {
+            S_ = {};
+            return true;
+        }
+        if (name == "PA" || name == "PR") {
+            S_.Relative = name == "PR";
+            return Go(v, index);
+        }
+        if (name == "PU" || name == "PD") {
+            S_.Down = name == "PD";
+            return Go(v, index);
+        }
+        if (name == "IP")
+            Set_P1_P2(v);
+        else if (name == "SC")
+            Set_Scale(v);
+        // SP, LT, PG and all others do not move the pen.
+        return true;
+    }
+
+private:
+    // What IN resets.
+    struct TState {
+        bool Relative = false, Down = false, Scaled = false;
+        TfPt Pos{0, 0};
+        // Scaling points (plotter units) and the user range they stand for.
+        TfPt P1{0, 0}, P2{10000, 10000};
+        float X_Min = 0, X_Max = 1, Y_Min = 0, Y_Max = 1;
+    };
+    TPlot_Walk& W_;
+    TState S_;
+
+    float Fx() const { return (S_.P2.X - S_.P1.X) / (S_.X_Max - S_.X_Min); }
+    float Fy() const { return (S_.P2.Y - S_.P1.Y) / (S_.Y_Max - S_.Y_Min); }
+
+    TfPt Target(float x, float y) const
+    {
+        if (S_.Relative)
+            return S_.Scaled ? TfPt{S_.Pos.X + x * Fx(), S_.Pos.Y + y * Fy()} : TfPt{S_.Pos.X + x, S_.Pos.Y + y};
+        if (S_.Scaled)
+            return {S_.P1.X + (x - S_.X_Min) * Fx(), S_.P1.Y + (y - S_.Y_Min) * Fy()};
+        return {x, y};
+    }
+
+    bool Start_Obj(std::size_t index, TfPt at)
+    {
+        if (!W_.Take_Op(index))
+            return false;
+        W_.New_Obj();
+        W_.Core.Obj_Move_To(W_.Obj(), W_.Cur, W_.Cur, at);
+        return true;
+    }
+
+    // A pen that is up goes to the last pair and starts an object there;
+    // one that is down draws a line to each pair (from where it stands when
+    // no object is open yet).
+    bool Go(const std::vector<float>& v, std::size_t index)
+    {
+        for (std::size_t k = 0; k + 1 < v.size(); k += 2) {
+            const TfPt p = Target(v[k], v[k + 1]);
+            if (!S_.Down) {
+                S_.Pos = p;
+                continue;
+            }
+            if (!W_.Obj() && !Start_Obj(index, S_.Pos))
+                return false;
+            const float xy[2] = {p.X, p.Y};
+            if (!W_.Line_Pairs(index, xy, 1, 0))
+                return false;
+            S_.Pos = p;
+        }
+        if (!S_.Down && v.size() >= 2)
+            return Start_Obj(index, S_.Pos);
+        return true;
+    }
+
+    void Set_P1_P2(const std::vector<float>& v)
+    {
+        if (v.size() >= 4) {
+            S_.P1 = {v[0], v[1]};
+            S_.P2 = {v[2], v[3]};
+        } else if (v.size() >= 2) {
+            S_.P2 = {S_.P2.X - S_.P1.X + v[0], S_.P2.Y - S_.P1.Y + v[1]};
+            S_.P1 = {v[0], v[1]};
+        } else {
+            S_.P1 = {0, 0};
+            S_.P2 = {10000, 10000};
+        }
+    }
+
+    // SC xmin,xmax,ymin,ymax maps the user range onto P1..P2; without
+    // parameters (or with an empty range) scaling is off.
+    void Set_Scale(const std::vector<float>& v)
+    {
+        S_.Scaled = v.size() >= 4 && v[1] != v[0] && v[3] != v[2];
+        if (S_.Scaled) {
+            S_.X_Min = v[0];
+            S_.X_Max = v[1];
+            S_.Y_Min = v[2];
+            S_.Y_Max = v[3];
+        }
+    }
+};
+
 }  // namespace
 
 void Read_PLT(TPDF_PathCore& core, const TStrings& lines, TPlot_Unit unit, TObj_List& list, int mode,
@@ -49,27 +225,24 @@ void Read_PLT(TPDF_PathCore& core, const TStrings& lines, TPlot_Unit unit, TObj_
     Cut_Instructions(core, lines, src, instr, instr_src);
     // Messages from here on name the file line of the instruction.
     w.Use_Source(&instr_src);
-    TPLT_Op_Tkn tkn;
+    THPGL_Pen pen(w);
+    std::vector<float> v;
+    std::string bad;
     for (std::size_t i = 0; i < instr.size(); ++i) {
-        const auto verdict = w.Parse_Line(Parse_PLT, instr[i], i, tkn);
-        if (verdict == TPlot_Walk::lvStop)
-            break;
-        if (verdict == TPlot_Walk::lvSkip)
-            continue;
-        const std::vector<float>& v = tkn.Values;
-        if (tkn.Kind == 1) {
-            if (v.size() < 2)
+        bool go_on = true;
+        for (const THPGL_Cmd& c : Split_Mnemonics(instr[i])) {
+            if (c.Name == "LB")
                 continue;
-            if (!w.Take_Op(i))
+            if (!Hpgl_Numbers(c.Args, v, bad)) {
+                w.Bad_Number(i, bad);
+                go_on = false;
                 break;
-            w.New_Obj();
-            core.Obj_Move_To(w.Obj(), w.Cur, w.Cur, {v[0], v[1]});
-        } else if (tkn.Kind == 2) {
-            const std::size_t pairs =
-                std::min<std::size_t>(static_cast<std::size_t>(std::max(0, Plot_Round_Half(tkn.Count + 1))), v.size() / 2);
-            if (!w.Line_Pairs(i, v.data(), pairs, 0))
+            }
+            if (!(go_on = pen.Do(c.Name, v, i)))
                 break;
         }
+        if (!go_on)
+            break;
     }
     w.Finish(unit, mode);
 }

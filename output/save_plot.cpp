@@ -4,6 +4,7 @@
 #include "core/text_format.h"
 #include "core/time_lap.h"
 #include "core/file_write.h"
+#include "output/cutter_lists.h"
 #include "output/job_report.h"
 #include "output/plot_writers.h"
 #include "output/writer_common.h"
@@ -155,6 +156,11 @@ void Render_Plot(TPDF_PathCore& core, TOut_Format format, TStrings& lines, std::
 {
     TTime_Lap lap;
     lap.Lap_Start();
+    // The marks are put in corner order in the core's own list, as without
+    // cutter paths; the copies below then keep that order.
+    if (format == ofPLT_Tarvex)
+        Order_Marks(core.Regs_);
+    const TCutter_Lists cutter(core, format);
     auto Each = [&](std::initializer_list<TObj_List*> lists, auto&& write) {
         for (TObj_List* l : lists)
             if (!l->empty())
@@ -176,6 +182,10 @@ void Render_Plot(TPDF_PathCore& core, TOut_Format format, TStrings& lines, std::
     case ofPLT_Pen: {
         lines.clear();
         TPen_Table pens = Pen_Table_Default;
+        pens.Pen_Color = core.Cutter.Pen_Color;
+        pens.Nearest = core.Cutter.Nearest_Pen;
+        if (const std::string text = Pen_Settings_Text(core.Cutter); !text.empty())
+            core.Debug_Msg(mcMsg, text);
         pens.Page_W = core.Page_Size.X;
         pens.Page_H = core.Page_Size.Y;
         pens.Dpi = static_cast<float>(Unit_Dpi(unit));

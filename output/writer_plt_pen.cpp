@@ -19,16 +19,32 @@ void Write_Header(TStrings& lines)
     lines.push_back("SP5;");
 }
 
-// First matching pen, 0 when the colour is not in the table.
+}  // namespace
+
+int Pen_Distance(TColor a, TColor b)
+{
+    int d = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
+        d += (ca - cb) * (ca - cb);
+    }
+    return d;
+}
+
 int Pen_Of(const TPen_Table& pens, TColor c)
 {
     for (int i = 0; i < 8; ++i)
-        if (pens.Pen_Color[i] == c)
+        if (pens.Pen_Color[static_cast<size_t>(i)] == c)
             return i + 1;
-    return 0;
+    if (!pens.Nearest)
+        return 0;
+    int best = 1;
+    for (int i = 1; i < 8; ++i)
+        if (Pen_Distance(pens.Pen_Color[static_cast<size_t>(i)], c) <
+            Pen_Distance(pens.Pen_Color[static_cast<size_t>(best - 1)], c))
+            best = i + 1;
+    return best;
 }
-
-}  // namespace
 
 void Write_PLT_Pen(const TPDF_PathCore& core, const TObj_List& objects, TStrings& lines, const TPen_Table& pens)
 {

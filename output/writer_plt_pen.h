@@ -14,11 +14,22 @@ struct TPen_Table {
     float Page_H = 0;  // points
     float Dpi = 1016;
     std::array<TColor, 8> Pen_Color{};  // pens 1..8
+    // A colour matching no pen exactly takes the nearest pen (distance in
+    // RGB, Pen_Distance) instead of pen 0.
+    bool Nearest = false;
 };
 
 // The plotter's pen set-up: black strokes go to pen 6.
 inline constexpr TPen_Table Pen_Table_Default{
     0, 0, 1016, {0x201F23, 0x73A703, 0x8D0CBD, 0x74A600, 0x8C00EC, 0x000000, 0x000000, 0x000000}};
+
+// Squared distance of two colours as points of the RGB cube, each
+// component 0..255 and weighted alike.
+int Pen_Distance(TColor a, TColor b);
+
+// The pen of colour c: the first exact match, else the nearest pen (the
+// lowest number of equally near ones) when pens.Nearest is set, else 0.
+int Pen_Of(const TPen_Table& pens, TColor c);
 
 // Appends a complete job (header, frame, objects, "SP0;") for one list.
 void Write_PLT_Pen(const TPDF_PathCore& core, const TObj_List& objects, TStrings& lines, const TPen_Table& pens);

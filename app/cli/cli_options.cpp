@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/cli/cli_options.h"
 
+#include "app/cli/cli_cutter_options.h"
 #include "app/file_kind.h"
+
 #include "output/out_format.h"
 #include "output/plot_read.h"
 
@@ -183,6 +185,26 @@ const std::map<std::string, TValue_Option>& Value_Options()
     return opts;
 }
 
+// Takes an option's value (from the next argument when it was not given
+// with "=") into value and applies it.
+bool Apply_Value(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
+                 std::optional<std::string>& value, const char* what,
+                 const std::function<bool(const std::string&)>& apply, std::string& error)
+{
+    if (!value) {
+        if (i + 1 >= args.size()) {
+            error = "option " + name + " needs " + what;
+            return false;
+        }
+        value = args[++i];
+    }
+    if (!apply(*value)) {
+        error = "bad value for " + name + ": \"" + *value + "\" (expected " + what + ")";
+        return false;
+    }
+    return true;
+}
+
 // Options of the run as a whole, not handed on to a batch's workers.
 bool Is_Run_Option(const std::string& name)
 {
@@ -202,32 +224,35 @@ bool Apply_Option(const std::vector<std::string>& args, std::size_t& i, TCli_Opt
         name.resize(eq);
     }
 
-    if (auto f = Flags().find(name); f != Flags().end()) {
+    auto f = Flags().find(name);
+    auto cf = Cutter_Cli_Flags().find(name);
+    if (f != Flags().end() || cf != Cutter_Cli_Flags().end()) {
         if (value) {
             error = "option " + name + " takes no value";
             return false;
         }
-        f->second(o);
+        if (f != Flags().end())
+            f->second(o);
+        else
+            cf->second(o.Cutter);
         if (!Is_Run_Option(name))
             o.File_Args.push_back(name);
         return true;
     }
-    auto v = Value_Options().find(name);
-    if (v == Value_Options().end()) {
+    std::function<bool(const std::string&)> apply;
+    const char* what = nullptr;
+    if (auto v = Value_Options().find(name); v != Value_Options().end()) {
+        what = v->second.What;
+        apply = [&o, v](const std::string& text) { return v->second.Apply(o, text); };
+    } else if (auto c = Cutter_Cli_Options().find(name); c != Cutter_Cli_Options().end()) {
+        what = c->second.What;
+        apply = [&o, c](const std::string& text) { return c->second.Apply(o.Cutter, text); };
+    } else {
         error = "unknown option: " + name + " (see --help)";
         return false;
     }
-    if (!value) {
-        if (i + 1 >= args.size()) {
-            error = "option " + name + " needs " + v->second.What;
-            return false;
-        }
-        value = args[++i];
-    }
-    if (!v->second.Apply(o, *value)) {
-        error = "bad value for " + name + ": \"" + *value + "\" (expected " + v->second.What + ")";
+    if (!Apply_Value(args, i, name, value, what, apply, error))
         return false;
-    }
     if (!Is_Run_Option(name))
         o.File_Args.push_back(name + "=" + *value);
     return true;
@@ -244,6 +269,11 @@ bool Check_Save_Options(const TCli_Options& o, std::string& error)
         error = std::string(place) + " needs --format";
     else if (o.Out && o.Formats.size() > 1)
         error = "--out names one file; use --out-dir to save several formats";
+    else if (!o.Cutter.Send_Device.empty() && o.Formats.size() != 1)
+        error = "--send needs exactly one --format";
+    else if (!o.Cutter.Send_Device.empty() && (o.Files.size() > 1 || o.Watch))
+        // Workers side by side would mix their jobs on the one cable.
+        error = "--send takes one file, not a batch or --watch";
     return error.empty();
 }
 
@@ -371,6 +401,8 @@ std::string Cli_Usage()
            "                       saving) and print its object count and extent\n"
            "  --overlay-preset N   plot-scale entry used to read it: 0 none, 1 GPGL,\n"
            "                       2 DMPL, 3 PLT LC340DR, 4 PLT Tarvex-F (default), 5 TSF\n"
+           "\n" +
+           Cutter_Cli_Usage() +
            "\n"
            "Batch and hot folder:\n"
            "  FILE...              several files are converted in parallel, one per worker\n"
@@ -406,7 +438,8 @@ std::string Cli_Usage()
            "Exit status (of several files: 0 when every file gave 0, else 1):\n"
            "  0  the page was read and every file asked for was written\n"
            "  1  a file could not be read or written (one that cannot be written is\n"
-           "     left as it was), or there is no such page\n"
+           "     left as it was), there is no such page, or --send could not deliver\n"
+           "     the whole job (stopped, timed out or no such device)\n"
            "  2  a bad command line\n"
            "  3  the page content could not be read in full: the report and the files\n"
            "     hold only what could be read\n"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/cutter_options.h"
 #include "output/plot_overlay_cli.h"
 
 #include <optional>
@@ -54,6 +55,9 @@ struct TCli_Options {
     // entry of the window's plot-scale list.
     std::optional<std::string> Overlay;
     int Overlay_Preset = Overlay_Scale_Default;
+
+    // Overcut, blade offset, pens and the device to send the job to.
+    TCutter_Options Cutter;
 
     // Batch and hot folder: worker processes at a time (0: one per
     // processor); the input folder watched, and the folders converted and

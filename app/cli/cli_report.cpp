@@ -50,6 +50,19 @@ json Pass(const TReport& r)
             {"estimated_time_s", Round3(r.Print_Time)}};
 }
 
+json Cutter_Settings(const TCutter_Options& c)
+{
+    json pens = json::array();
+    for (TColor p : c.Pen_Color)
+        pens.push_back(Color_To_Hex(p));
+    return {{"overcut_mm", c.Overcut_Mm},
+            {"blade_offset_mm", c.Blade_Offset_Mm},
+            {"blade_angle_deg", c.Blade_Angle},
+            {"pens", pens},
+            {"nearest_pen", c.Nearest_Pen},
+            {"send", c.Send_Device.empty() ? json(nullptr) : json(c.Send_Device)}};
+}
+
 json Settings(const TCli_Options& o)
 {
     json half = o.Half_Cut ? json(*o.Half_Cut) : json(nullptr);
@@ -72,7 +85,8 @@ json Settings(const TCli_Options& o)
             {"flip_h", o.Flip_H},
             {"flip_v", o.Flip_V},
             {"curve_res_mm", o.Curve_Res_Mm},
-            {"stitch_mm", o.Stitch_Mm}};
+            {"stitch_mm", o.Stitch_Mm},
+            {"cutter", Cutter_Settings(o.Cutter)}};
 }
 
 json Page_Entry(TPDF_PathCore& core)

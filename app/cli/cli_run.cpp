@@ -4,6 +4,7 @@
 #include "app/cli/batch_run.h"
 #include "app/cli/cli_report.h"
 #include "app/cli/cli_save.h"
+#include "app/cli/cli_send.h"
 #include "app/cli/progress_line.h"
 #include "app/file_kind.h"
 
@@ -184,6 +185,8 @@ int Run_One(const TCli_Options& opts, std::ostream& out, std::ostream& err, TFil
     // has just written over the page.
     std::vector<std::string> empty;
     if (!Cli_Save(core, opts, out, error, &empty, &outcome.Saved) ||
+        (!opts.Cutter.Send_Device.empty() &&
+         !Cli_Send(opts.Cutter, Cli_Save_Name(opts, opts.Formats.front(), core.Layer_HalfCut, {}), out, error)) ||
         (opts.Overlay && !Cli_Overlay(core, *opts.Overlay, opts.Overlay_Preset, out, error)))
         return fail(Cli_Failed, error);
     out.flush();

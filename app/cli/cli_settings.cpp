@@ -39,4 +39,5 @@ void Apply_Cli_Settings(const TCli_Options& o, TPDF_PathCore& core)
 
     core.Layer_HalfCut = o.Half_Cut.value_or("HalfCut");
     core.Layer_FlexCut = o.Full_Cut.value_or("FlexCut");
+    core.Cutter = o.Cutter;
 }

@@ -335,3 +335,54 @@ TEST_F(RealPens, ObjectsInOtherColoursGetPenZero)
 }
 
 }  // namespace
+
+namespace {
+
+// The example's kiss cut is pure red, in no pen of the table. With the
+// nearest pen it is drawn with pen 5 (236, 0, 140: the nearest in RGB);
+// without, pen 0 draws nothing (ObjectsInOtherColoursGetPenZero).
+TEST_F(RealPens, PureRedKissCutTakesTheNearestPen)
+{
+    core.Cutter.Nearest_Pen = true;
+    Draw(Test_Data("../../examples/card.pdf"));
+    for (const auto& obj : core.ObjHs_)
+        ASSERT_EQ(obj->Stroke_Color, 0x0000FFu);
+    const std::vector<std::string> pens = Pen_Lines(Read_All(Plt));
+    EXPECT_EQ(std::count(pens.begin(), pens.end(), "SP0;"), 0);
+    EXPECT_EQ(std::count(pens.begin(), pens.end(), "SP5;"), 2 + static_cast<long>(core.ObjHs_.size()));
+
+    const std::vector<TSvg_Path> paths = Svg_Paths(Svg);
+    ASSERT_FALSE(paths.empty()) << Svg;
+    const TSvg_Map map(core, paths.front());
+    for (const auto& obj : core.ObjHs_)
+        for (TfPt p : Drawn_Points(*obj)) {
+            std::set<std::string> strokes = map.Strokes_At(paths, p);
+            strokes.erase(Pen0_Stroke);
+            EXPECT_FALSE(strokes.empty()) << p.X << ", " << p.Y << " is drawn with no pen";
+        }
+}
+
+struct TNear_Case {
+    TColor Color;
+    bool Nearest;
+    int Pen;
+};
+
+TEST(PenOf, ExactThenNearestByRgbDistance)
+{
+    TPen_Table pens = Pen_Table_Default;
+    const TNear_Case cases[] = {
+        {0x000000, false, 6},  // exact: the first of the equal pens
+        {0x0000FF, false, 0},  // pure red, no exact pen
+        {0x0000FF, true, 5},   // nearest: (236, 0, 140)
+        {0x010101, true, 6},   // next to black
+        {0x74A601, true, 4},   // one step off pen 4
+        {0xFFFFFF, true, 3},   // white: pen 3 (189, 12, 141) is the least far
+    };
+    for (const TNear_Case& c : cases) {
+        pens.Nearest = c.Nearest;
+        EXPECT_EQ(Pen_Of(pens, c.Color), c.Pen) << std::hex << c.Color;
+    }
+}
+
+}  // namespace

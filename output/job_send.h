@@ -1,0 +1,31 @@
+// Sending a finished job to a cutter: a serial port set up as asked, a
+// printer device, or a network cutter that takes raw bytes over TCP.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "core/cutter_options.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Called after every piece written: bytes sent so far and the total.
+using TSend_Progress = std::function<void(std::size_t sent, std::size_t total)>;
+
+// Writes bytes to opt.Send_Device. Returns "" when every byte was taken,
+// otherwise why not (the device cannot be opened or set up, it took no
+// data for opt.Send_Timeout_S seconds, or stop was set). Never waits
+// longer than the timeout for the device.
+std::string Send_Job(const std::vector<unsigned char>& bytes, const TCutter_Options& opt,
+                     const TSend_Progress& progress = nullptr, const std::atomic<bool>* stop = nullptr);
+
+// The device and, for one that may be a serial port (not tcp: nor a
+// printer's lp device), its set-up, as the log shows them:
+// "/dev/ttyUSB0 (9600 8N1, XON/XOFF)", "tcp:10.0.0.5:9100".
+std::string Send_Setup_Text(const TCutter_Options& opt);
+
+// Reads file and sends it as Send_Job does.
+std::string Send_File(const std::string& file, const TCutter_Options& opt, const TSend_Progress& progress = nullptr,
+                      const std::atomic<bool>* stop = nullptr);

@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// Sending a job: a pseudo-terminal as the serial port, a listener on the
+// loopback address as the network cutter, and devices that cannot be used.
+// Every wait is bounded; the network is 127.0.0.1 only.
+#include "output/job_send.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <future>
+#include <random>
+
+namespace {
+
+std::vector<unsigned char> Job_Bytes(std::size_t n)
+{
+    std::mt19937 rng(19);
+    std::vector<unsigned char> b(n);
+    for (auto& c : b)
+        c = static_cast<unsigned char>(rng());
+    return b;
+}
+
+// Reads from fd until want bytes came or nothing came for idle_ms.
+std::vector<unsigned char> Read_Until(int fd, std::size_t want, int idle_ms)
+{
+    std::vector<unsigned char> got;
+    unsigned char buf[4096];
+    while (got.size() < want) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, idle_ms) != 1)
+            break;
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        got.insert(got.end(), buf, buf + n);
+    }
+    return got;
+}
+
+// A pseudo-terminal pair: the job goes to the slave as to a serial port,
+// the test reads it from the master as the cutter would.
+class PtySend : public ::testing::Test {
+protected:
+    int Master = -1, Slave = -1;
+    TCutter_Options Opt;
+
+    void SetUp() override
+    {
+        Master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(Master, 0);
+        ASSERT_EQ(grantpt(Master), 0);
+        ASSERT_EQ(unlockpt(Master), 0);
+        Opt.Send_Device = ptsname(Master);
+        Opt.Send_Timeout_S = 2;
+        // The slave kept open holds its settings between the test's steps.
+        Slave = ::open(Opt.Send_Device.c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(Slave, 0);
+    }
+    void TearDown() override
+    {
+        if (Slave >= 0)
+            ::close(Slave);
+        if (Master >= 0)
+            ::close(Master);
+    }
+    // XON/XOFF in force on the slave before the cutter's first XOFF.
+    void Xon_Xoff_Now()
+    {
+        Opt.Serial.Flow = fcXon_Xoff;
+        termios t{};
+        ASSERT_EQ(tcgetattr(Slave, &t), 0);
+        cfmakeraw(&t);
+        t.c_iflag |= IXON;
+        ASSERT_EQ(tcsetattr(Slave, TCSANOW, &t), 0);
+    }
+    void Cutter_Says(unsigned char c) { ASSERT_EQ(::write(Master, &c, 1), 1); }
+};
+
+TEST_F(PtySend, BytesArriveUnchanged)
+{
+    // Bytes a terminal would translate (LF, CR, XOFF) pass through as they are.
+    auto job = Job_Bytes(100000);
+    auto sent = std::async(std::launch::async, [&] { return Send_Job(job, Opt); });
+    auto got = Read_Until(Master, job.size(), 3000);
+    EXPECT_EQ(sent.get(), "");
+    EXPECT_EQ(got, job);
+}
+
+TEST_F(PtySend, XoffPausesUntilXon)
+{
+    Xon_Xoff_Now();
+    Cutter_Says(0x13);
+    const auto job = Job_Bytes(20000);
+    auto sent = std::async(std::launch::async, [&] { return Send_Job(job, Opt); });
+    EXPECT_TRUE(Read_Until(Master, job.size(), 500).empty());
+    Cutter_Says(0x11);
+    auto got = Read_Until(Master, job.size(), 3000);
+    EXPECT_EQ(sent.get(), "");
+    EXPECT_EQ(got, job);
+}
+
+TEST_F(PtySend, XoffHeldTimesOut)
+{
+    Xon_Xoff_Now();
+    Cutter_Says(0x13);
+    Opt.Send_Timeout_S = 1;
+    const std::string error = Send_Job(Job_Bytes(5000), Opt);
+    EXPECT_NE(error.find("took no data for 1 s"), std::string::npos) << error;
+}
+
+TEST_F(PtySend, StopRequestEndsTheSend)
+{
+    std::atomic<bool> stop{true};
+    const std::string error = Send_Job(Job_Bytes(5000), Opt, nullptr, &stop);
+    EXPECT_NE(error.find("sending stopped after 0 of 5000 bytes"), std::string::npos) << error;
+}
+
+TEST_F(PtySend, ProgressCountsUpToTheTotal)
+{
+    const auto job = Job_Bytes(10000);
+    std::size_t last = 0, calls = 0;
+    auto sent = std::async(std::launch::async, [&] {
+        return Send_Job(job, Opt, [&](std::size_t s, std::size_t total) {
+            EXPECT_EQ(total, job.size());
+            EXPECT_GT(s, last);
+            last = s;
+            ++calls;
+        });
+    });
+    Read_Until(Master, job.size(), 3000);
+    EXPECT_EQ(sent.get(), "");
+    EXPECT_EQ(last, job.size());
+    EXPECT_GE(calls, 2u);
+}
+
+// A listener on 127.0.0.1 and a free port.
+class TcpSend : public ::testing::Test {
+protected:
+    int Listener = -1;
+    TCutter_Options Opt;
+
+    void SetUp() override
+    {
+        Listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(Listener, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(Listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ASSERT_EQ(::listen(Listener, 1), 0);
+        socklen_t len = sizeof a;
+        ASSERT_EQ(::getsockname(Listener, reinterpret_cast<sockaddr*>(&a), &len), 0);
+        Opt.Send_Device = "tcp:127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+        Opt.Send_Timeout_S = 2;
+    }
+    void TearDown() override
+    {
+        if (Listener >= 0)
+            ::close(Listener);
+    }
+    int Accept()
+    {
+        pollfd p{Listener, POLLIN, 0};
+        return ::poll(&p, 1, 3000) == 1 ? ::accept(Listener, nullptr, nullptr) : -1;
+    }
+};
+
+TEST_F(TcpSend, BytesArriveUnchanged)
+{
+    const auto job = Job_Bytes(300000);
+    auto sent = std::async(std::launch::async, [&] { return Send_Job(job, Opt); });
+    const int c = Accept();
+    ASSERT_GE(c, 0);
+    auto got = Read_Until(c, job.size() + 1, 3000);  // to the end of the stream
+    ::close(c);
+    EXPECT_EQ(sent.get(), "");
+    EXPECT_EQ(got, job);
+}
+
+TEST_F(TcpSend, ListenerThatStopsReadingTimesOut)
+{
+    Opt.Send_Timeout_S = 1;
+    // More than the loopback buffers of both ends hold.
+    const auto job = Job_Bytes(64u << 20);
+    auto sent = std::async(std::launch::async, [&] { return Send_Job(job, Opt); });
+    const int c = Accept();
+    ASSERT_GE(c, 0);
+    const std::string error = sent.get();
+    ::close(c);
+    EXPECT_NE(error.find("took no data for 1 s"), std::string::npos) << error;
+}
+
+struct TBad_Device {
+    const char* Device;
+    const char* Error;
+};
+
+TEST(SendJob, DevicesThatCannotBeUsedSayWhy)
+{
+    TTemp_Dir dir;
+    const TBad_Device cases[] = {
+        {"/nonexistent/ttyUSB9", "cannot open \"/nonexistent/ttyUSB9\": No such file or directory"},
+        {"tcp:127.0.0.1", "is not tcp:HOST:PORT"},
+        {"", "no device to send to"},
+    };
+    for (const TBad_Device& c : cases) {
+        TCutter_Options opt;
+        opt.Send_Device = c.Device;
+        const std::string error = Send_Job({1, 2, 3}, opt);
+        EXPECT_NE(error.find(c.Error), std::string::npos) << c.Device << ": " << error;
+    }
+    // A folder cannot be written to, whoever runs the test.
+    TCutter_Options opt;
+    opt.Send_Device = dir.Path();
+    EXPECT_NE(Send_Job({1}, opt).find("cannot open"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SendJob, SetupTextNamesTheSerialFrameOfPortsOnly)
+{
+    TCutter_Options o;
+    o.Serial = {19200, 7, 'E', 2, fcXon_Xoff};
+    const std::pair<const char*, const char*> cases[] = {
+        {"/dev/ttyUSB0", "/dev/ttyUSB0 (19200 7E2, XON/XOFF)"},
+        {"/dev/usb/lp0", "/dev/usb/lp0"},
+        {"tcp:127.0.0.1:9100", "tcp:127.0.0.1:9100"},
+    };
+    for (const auto& [dev, text] : cases) {
+        o.Send_Device = dev;
+        EXPECT_EQ(Send_Setup_Text(o), text);
+    }
+}
+
+}  // namespace
