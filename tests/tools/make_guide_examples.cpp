@@ -10,6 +10,7 @@
 #include "support/pdf_fixture.h"
 
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -233,6 +234,72 @@ bool Write_Damaged(const std::string& dir)
     return Save(pdf, dir + "/damaged.pdf");
 }
 
+// The QR code of "JOB-2026-0042 Fendrel Print" (level M, 25 modules), as
+// "qrencode -t ASCII -m 0" draws it: '#' dark. Kept here so that the page
+// does not depend on the encoder's version.
+const char* const Job_Code[] = {
+    "#######   # ####  #######",
+    "#     # ## # #### #     #",
+    "# ### #  #  # #   # ### #",
+    "# ### #     #  #  # ### #",
+    "# ### # # #   ##  # ### #",
+    "#     #  ### # #  #     #",
+    "####### # # # # # #######",
+    "         ### #           ",
+    "# # # #   # #       #  # ",
+    "# # #  ######## # # ##  #",
+    " # #### ### # # #  ## # #",
+    "    #  #  ## # ### # # # ",
+    "# ########## #  ##  #####",
+    " ## #    ### ## # ###   #",
+    "#   # #####  ## ### #  # ",
+    " # #       # #  ## # ####",
+    "#  ## ##    ## ###### ###",
+    "        #####  ##   ##  #",
+    "#######  # ## ### # ##   ",
+    "#     #  ## ### #   ##  #",
+    "# ### # # ####  ##### ###",
+    "# ### #    #     # #   # ",
+    "# ### # #   ## ## # ##  #",
+    "#     #  ##### ## #  # ##",
+    "####### # #  # ## ####  #",
+};
+
+// A sheet with marks, a kiss-cut circle and, on a layer named "QRCode", the
+// job's QR code: 25 modules plus a 4-module quiet zone in 35 mm, about 1 mm
+// per module, drawn as a grey image of one pixel per module.
+bool Write_Qr_Code(const std::string& dir)
+{
+    TPDF_Fixture pdf = New_Doc("Guide: the job's QR code");
+    const int mark = pdf.Add_Layer("blackmark");
+    const int kiss = pdf.Add_Layer("KissCut");
+    const int qr = pdf.Add_Layer("QRCode");
+    TFix_Content c;
+    TSheet s(c, H);
+    c.Layer(mark);
+    s.Marks(W, H);
+    c.End().Layer(kiss).Stroke_Rgb(1, 0, 0).Line_Width(0.25f);
+    s.Circle(38, 45, 18);
+    c.Stroke().End();
+    const int n = static_cast<int>(std::size(Job_Code)), q = 4, side = n + 2 * q;
+    std::string hex;
+    for (int r = 0; r < side; ++r) {
+        for (int col = 0; col < side; ++col) {
+            const bool dark = r >= q && r < n + q && col >= q && col < n + q && Job_Code[r - q][col - q] == '#';
+            hex += dark ? "00" : "FF";
+        }
+        hex += '\n';
+    }
+    const float size = Mm_To_Pt(35), x = Mm_To_Pt(68), y = Mm_To_Pt(H - 62);
+    char head[160];
+    std::snprintf(head, sizeof head, "q %g 0 0 %g %g %g cm\nBI /W %d /H %d /CS /G /BPC 8 /F /AHx ID\n", size, size, x,
+                  y, side, side);
+    c.Layer(qr).Raw(head + hex + ">\nEI Q").End();
+    TFix_Page& page = pdf.Add_Page(Mm_To_Pt(W), Mm_To_Pt(H));
+    page.Contents = {c.Str()};
+    return Save(pdf, dir + "/qrcode.pdf");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -241,7 +308,7 @@ int main(int argc, char* argv[])
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::vector<std::function<bool(const std::string&)>> writers{
-        Write_Layers, Write_Own_Names, Write_Fills, Write_Colours, Write_Rotated, Write_Two_Pages, Write_Damaged};
+        Write_Layers, Write_Own_Names, Write_Fills, Write_Colours, Write_Rotated, Write_Two_Pages, Write_Damaged, Write_Qr_Code};
     for (const auto& write : writers)
         if (!write(dir))
             return 1;
