@@ -4,6 +4,7 @@
 #include "app/cutter_settings.h"
 #include "app/form_setup.h"
 #include "app_fixture.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 #include <QHBoxLayout>
@@ -12,13 +13,13 @@
 #include <QTabWidget>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <sstream>
 
 namespace app_test {
@@ -120,12 +121,10 @@ TEST_F(Form_Main_Test, send_saves_and_writes_the_job_to_the_cutter)
     EXPECT_FALSE(std::filesystem::exists(Dir.File("card_plot.plt")));
 
     // A pseudo-terminal as the cutter's serial port.
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const std::string tty = ptsname(master);
-    const int slave = ::open(tty.c_str(), O_RDWR | O_NOCTTY);
+    auto pty = std::make_unique<TPty_Pair>();
+    ASSERT_TRUE(pty->Ok());
+    const int master = pty->Master();
+    const std::string tty = pty->Device();
     Core().Cutter.Send_Device = tty;
     auto got = std::async(std::launch::async, [master]() {
         std::string bytes;
@@ -142,8 +141,7 @@ TEST_F(Form_Main_Test, send_saves_and_writes_the_job_to_the_cutter)
     const std::string file = Dir.File("card_plot.plt");
     EXPECT_EQ(got.get(), Read_File(file));
     EXPECT_TRUE(Memo_Text().contains(QString::fromStdString("- Sent : " + tty))) << Memo_Text().toStdString();
-    ::close(slave);
-    ::close(master);
+    pty.reset();
 
     // A device that is not there: the reason is shown and logged.
     Core().Cutter.Send_Device = Dir.File("no/such/tty");

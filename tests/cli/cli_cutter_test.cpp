@@ -5,16 +5,15 @@
 #include "app/cli/cli_run.h"
 
 #include "support/pdf_fixture.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <fstream>
 #include <future>
 #include <poll.h>
 #include <csignal>
-#include <termios.h>
 #include <thread>
 #include <sstream>
 #include <unistd.h>
@@ -150,13 +149,10 @@ TEST_F(Cli_Cutter_Run, MissingDeviceFailsWithStatusOne)
 
 TEST_F(Cli_Cutter_Run, SentBytesAreTheSavedFile)
 {
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const std::string tty = ptsname(master);
-    // Kept open, so that the pair lives between the send's open and close.
-    const int slave = ::open(tty.c_str(), O_RDWR | O_NOCTTY);
+    TPty_Pair pty;
+    ASSERT_TRUE(pty.Ok());
+    const int master = pty.Master();
+    const std::string tty = pty.Device();
     const std::string doc = Make_Doc(), file = dir.File("job.gpgl");
     auto status = std::async(std::launch::async, [&] {
         return Run({doc, "--format", "gpgl", "--out", file, "--send", tty, "--baud", "115200"});
@@ -178,27 +174,16 @@ TEST_F(Cli_Cutter_Run, SentBytesAreTheSavedFile)
     EXPECT_EQ(got, Read(file));
     EXPECT_NE(out.str().find("(100%)"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("- Sent : " + tty), std::string::npos) << out.str();
-    ::close(slave);
-    ::close(master);
 }
 
 TEST_F(Cli_Cutter_Run, CtrlCStopsTheSendCleanly)
 {
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const std::string tty = ptsname(master);
-    const int slave = ::open(tty.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
+    TPty_Pair pty;
+    ASSERT_TRUE(pty.Ok());
+    const std::string tty = pty.Device();
     // The cutter has said XOFF: the send waits, as for a full buffer.
-    termios t{};
-    ASSERT_EQ(tcgetattr(slave, &t), 0);
-    cfmakeraw(&t);
-    t.c_iflag |= IXON;
-    ASSERT_EQ(tcsetattr(slave, TCSANOW, &t), 0);
-    const unsigned char xoff = 0x13;
-    ASSERT_EQ(::write(master, &xoff, 1), 1);
+    ASSERT_TRUE(pty.Raw_Xon_Xoff());
+    ASSERT_TRUE(pty.Cutter_Says(0x13));
     const std::string doc = Make_Doc();
     auto status = std::async(std::launch::async, [&] {
         return Run({doc, "--format", "gpgl", "--out", dir.File("job.gpgl"), "--send", tty, "--flow", "xonxoff",
@@ -224,8 +209,6 @@ TEST_F(Cli_Cutter_Run, CtrlCStopsTheSendCleanly)
     struct sigaction after {};
     sigaction(SIGINT, nullptr, &after);
     EXPECT_EQ(after.sa_handler, SIG_DFL);
-    ::close(slave);
-    ::close(master);
 }
 
 }  // namespace

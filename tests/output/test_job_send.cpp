@@ -3,16 +3,15 @@
 // loopback address as the network cutter, and devices that cannot be used.
 // Every wait is bounded; the network is 127.0.0.1 only.
 #include "output/job_send.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <future>
@@ -46,43 +45,27 @@ std::vector<unsigned char> Read_Until(int fd, std::size_t want, int idle_ms)
     return got;
 }
 
-// A pseudo-terminal pair: the job goes to the slave as to a serial port,
-// the test reads it from the master as the cutter would.
+// The job goes to a pseudo-terminal as to the cutter's serial port.
 class PtySend : public ::testing::Test {
 protected:
-    int Master = -1, Slave = -1;
+    TPty_Pair Pty;
+    int Master = -1;
     TCutter_Options Opt;
 
     void SetUp() override
     {
-        Master = posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(Master, 0);
-        ASSERT_EQ(grantpt(Master), 0);
-        ASSERT_EQ(unlockpt(Master), 0);
-        Opt.Send_Device = ptsname(Master);
+        ASSERT_TRUE(Pty.Ok());
+        Master = Pty.Master();
+        Opt.Send_Device = Pty.Device();
         Opt.Send_Timeout_S = 2;
-        // The slave kept open holds its settings between the test's steps.
-        Slave = ::open(Opt.Send_Device.c_str(), O_RDWR | O_NOCTTY);
-        ASSERT_GE(Slave, 0);
-    }
-    void TearDown() override
-    {
-        if (Slave >= 0)
-            ::close(Slave);
-        if (Master >= 0)
-            ::close(Master);
     }
     // XON/XOFF in force on the slave before the cutter's first XOFF.
     void Xon_Xoff_Now()
     {
         Opt.Serial.Flow = fcXon_Xoff;
-        termios t{};
-        ASSERT_EQ(tcgetattr(Slave, &t), 0);
-        cfmakeraw(&t);
-        t.c_iflag |= IXON;
-        ASSERT_EQ(tcsetattr(Slave, TCSANOW, &t), 0);
+        ASSERT_TRUE(Pty.Raw_Xon_Xoff());
     }
-    void Cutter_Says(unsigned char c) { ASSERT_EQ(::write(Master, &c, 1), 1); }
+    void Cutter_Says(unsigned char c) { ASSERT_TRUE(Pty.Cutter_Says(c)); }
 };
 
 TEST_F(PtySend, BytesArriveUnchanged)
