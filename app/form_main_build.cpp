@@ -13,6 +13,7 @@
 #include "views/tree_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -168,39 +169,78 @@ QString Caption_Of(QWidget* control)
     return {};
 }
 
-// Lays edit over the blanks of control's caption, centred on them, and
-// wide enough for its text should the blanks be narrow in the font.
+// Sizes a caption's control to its text, and wider where the last letter's
+// ink reaches past its advance (a bold "t", a closing parenthesis), which
+// the control would otherwise cut off.
+void Fit_Caption(QWidget* control)
+{
+    control->adjustSize();
+    const QString text = Caption_Of(control);
+    if (text.isEmpty())
+        return;
+    const QFontMetrics fm(control->font());
+    const int ink = Caption_Left(control) + fm.boundingRect(text).right() + 1;
+    if (ink > control->width())
+        control->resize(ink, control->height());
+}
+
+// The least width of a number field: its text with the line edit's own
+// margins.
+int Edit_Width(QLineEdit* edit)
+{
+    return std::max(Edit_Min_W, QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + Edit_Margins);
+}
+
+// Width of the blank run (start, len) of text in font f, as the caption is
+// laid out: Qt adds word spacing once to a run of blanks, not per blank.
+int Run_Width(const QFont& f, const QString& text, int start, int len)
+{
+    const QFontMetrics fm(f);
+    return fm.horizontalAdvance(text.left(start + len)) - fm.horizontalAdvance(text.left(start));
+}
+
 // Where a font's blanks are too narrow for the field (the Korean captions),
 // the caption's blanks are widened through the font's word spacing, so the
 // field keeps Edit_Gap pixels from the letters on both sides and the
-// caption's text stays as it is.
+// caption's text stays as it is. The least spacing that does is searched
+// for, in the font's 1/64 pixel steps, since how Qt spreads word spacing
+// over a run of blanks is no part of its interface.
 void Widen_Blanks(QWidget* control, QLineEdit* edit)
 {
     QFont f = control->font();
     f.setWordSpacing(0);
     const QString text = Caption_Of(control);
     const auto [start, len] = Blank_Run(text);
-    if (len > 0) {
-        const QFontMetrics fm(f);
-        const int run = fm.horizontalAdvance(QString(len, ' '));
-        const int need = QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + Edit_Margins + 2 * Edit_Gap;
-        if (run < need)
-            f.setWordSpacing(qreal(need - run + len - 1) / len);
+    const int need = Edit_Width(edit) + 2 * Edit_Gap;
+    if (len > 0 && Run_Width(f, text, start, len) < need) {
+        int lo = 0, hi = need * 64;  // each run gets the spacing at least once
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            f.setWordSpacing(mid / 64.0);
+            if (Run_Width(f, text, start, len) >= need)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        f.setWordSpacing(lo / 64.0);
     }
     control->setFont(f);
 }
 
+// Lays edit over the blanks of control's caption, centred on them, with
+// Edit_Gap pixels of the caption's ground to the letters on either side.
 void Place_Over_Blanks(QWidget* control, QLineEdit* edit)
 {
     Widen_Blanks(control, edit);
-    control->adjustSize();
+    Fit_Caption(control);
     const QString text = Caption_Of(control);
     const auto [start, len] = Blank_Run(text);
     const QFontMetrics fm(control->font());
     const int run_left = control->x() + Caption_Left(control) + fm.horizontalAdvance(text.left(start));
-    const int run_width = fm.horizontalAdvance(QString(len, ' '));
-    const int text_width = QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + Edit_Margins;
-    const int width = std::max({Edit_Min_W, run_width, text_width});
+    const int run_width = Run_Width(control->font(), text, start, len);
+    // The field takes the blanks but Edit_Gap at either end: filling them
+    // all would set it right against the letters.
+    const int width = std::max(Edit_Width(edit), run_width - 2 * Edit_Gap);
     edit->setGeometry(run_left + (run_width - width) / 2, control->y() + (control->height() - Edit_H) / 2, width,
                       Edit_H);
     edit->raise();
@@ -231,7 +271,12 @@ void TForm_Main::Build_Window()
 {
     setObjectName("Form_Main");
     setWindowTitle("Tarvex Plt Converter v1.1");
-    setWindowIcon(Program_Icon());
+    // The program's icon on the application as well: the dialogs, message
+    // boxes and the hot folder window are windows of their own and show the
+    // platform's blank icon otherwise.
+    const QIcon icon = Program_Icon();
+    setWindowIcon(icon);
+    QApplication::setWindowIcon(icon);
     setFont(Ui_Font(12));
     setMinimumSize(660, 800);
     resize(1021, 886);
@@ -511,7 +556,7 @@ void TForm_Main::Place_Edits()
     // Captions change length with the language.
     for (QWidget* w : Pnl_Top->findChildren<QWidget*>())
         if (qobject_cast<QCheckBox*>(w) || qobject_cast<QLabel*>(w))
-            w->adjustSize();
+            Fit_Caption(w);
     for (const auto& [control, edit] : pairs)
         Place_Over_Blanks(control, edit);
 }

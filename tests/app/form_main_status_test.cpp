@@ -239,9 +239,11 @@ TEST_F(Form_Main_Test, fields_keep_clear_of_their_captions_in_both_languages)
         for (const auto& [caption, field] : pairs) {
             auto* edit = Child<QLineEdit>(field);
             const auto [before, after] = Letters_Around_Blanks(Child<QWidget>(caption));
-            EXPECT_GE(edit->x(), before) << field << (english ? " en" : " ko");
+            // A field right against the letters reads as part of the
+            // word: at least two pixels of the caption's ground between.
+            EXPECT_GE(edit->x(), before + 2) << field << (english ? " en" : " ko");
             // The letters' side bearing leaves a pixel to spare.
-            EXPECT_LE(edit->x() + edit->width(), after + 1) << field << (english ? " en" : " ko");
+            EXPECT_LE(edit->x() + edit->width(), after + 1 - 2) << field << (english ? " en" : " ko");
         }
     }
 }
