@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The main window's controls: created under their form names, placed as the
 // operators know the window, and wired to their handlers.
+#include "app/blank_gap_style.h"
 #include "app/color_swatch.h"
 #include "app/form_main.h"
 #include "app/image_button.h"
@@ -126,26 +127,6 @@ QSplitter* Make_Splitter(const char* name, Qt::Orientation orientation)
     return split;
 }
 
-// The longest run of blanks in text: where a caption leaves room for its
-// field. (start, length) in characters; length 0 when there is none.
-std::pair<int, int> Blank_Run(const QString& text)
-{
-    int best = 0, best_len = 0;
-    for (int i = 0; i < text.size();) {
-        if (text[i] != ' ') {
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j < text.size() && text[j] == ' ')
-            ++j;
-        if (j - i > best_len)
-            best = i, best_len = j - i;
-        i = j;
-    }
-    return {best, best_len};
-}
-
 // Where a control's caption starts inside the control.
 int Caption_Left(QWidget* control)
 {
@@ -179,9 +160,10 @@ void Fit_Caption(QWidget* control)
     if (text.isEmpty())
         return;
     const QFontMetrics fm(control->font());
-    const int ink = Caption_Left(control) + fm.boundingRect(text).right() + 1;
-    if (ink > control->width())
-        control->resize(ink, control->height());
+    const int extra = Blank_Extra(control);
+    const int ink = Caption_Left(control) + fm.boundingRect(text).right() + 1 + extra;
+    if (ink > control->width() || extra > 0)
+        control->resize(std::max(ink, control->width() + extra), control->height());
 }
 
 // The least width of a number field: its text with the line edit's own
@@ -191,53 +173,23 @@ int Edit_Width(QLineEdit* edit)
     return std::max(Edit_Min_W, QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + Edit_Margins);
 }
 
-// Width of the blank run (start, len) of text in font f, as the caption is
-// laid out: Qt adds word spacing once to a run of blanks, not per blank.
-int Run_Width(const QFont& f, const QString& text, int start, int len)
-{
-    const QFontMetrics fm(f);
-    return fm.horizontalAdvance(text.left(start + len)) - fm.horizontalAdvance(text.left(start));
-}
-
-// Where a font's blanks are too narrow for the field (the Korean captions),
-// the caption's blanks are widened through the font's word spacing, so the
-// field keeps Edit_Gap pixels from the letters on both sides and the
-// caption's text stays as it is. The least spacing that does is searched
-// for, in the font's 1/64 pixel steps, since how Qt spreads word spacing
-// over a run of blanks is no part of its interface.
-void Widen_Blanks(QWidget* control, QLineEdit* edit)
-{
-    QFont f = control->font();
-    f.setWordSpacing(0);
-    const QString text = Caption_Of(control);
-    const auto [start, len] = Blank_Run(text);
-    const int need = Edit_Width(edit) + 2 * Edit_Gap;
-    if (len > 0 && Run_Width(f, text, start, len) < need) {
-        int lo = 0, hi = need * 64;  // each run gets the spacing at least once
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            f.setWordSpacing(mid / 64.0);
-            if (Run_Width(f, text, start, len) >= need)
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        f.setWordSpacing(lo / 64.0);
-    }
-    control->setFont(f);
-}
-
-// Lays edit over the blanks of control's caption, centred on them, with
-// Edit_Gap pixels of the caption's ground to the letters on either side.
+// Lays edit over the longest run of blanks in control's caption, centred
+// on it, with Edit_Gap pixels of the caption's ground to the letters on
+// either side. Where the font's blanks are too narrow for that (the Korean
+// captions, and the English ones in a font with narrow blanks), the run
+// alone is drawn wider: widening the font's word spacing would widen every
+// other gap between the caption's words too.
 void Place_Over_Blanks(QWidget* control, QLineEdit* edit)
 {
-    Widen_Blanks(control, edit);
-    Fit_Caption(control);
     const QString text = Caption_Of(control);
     const auto [start, len] = Blank_Run(text);
     const QFontMetrics fm(control->font());
+    const int run = fm.horizontalAdvance(text.left(start + len)) - fm.horizontalAdvance(text.left(start));
+    const int extra = len > 0 ? std::max(0, Edit_Width(edit) + 2 * Edit_Gap - run) : 0;
+    Set_Blank_Extra(control, extra);
+    Fit_Caption(control);
     const int run_left = control->x() + Caption_Left(control) + fm.horizontalAdvance(text.left(start));
-    const int run_width = Run_Width(control->font(), text, start, len);
+    const int run_width = run + extra;
     // The field takes the blanks but Edit_Gap at either end: filling them
     // all would set it right against the letters.
     const int width = std::max(Edit_Width(edit), run_width - 2 * Edit_Gap);

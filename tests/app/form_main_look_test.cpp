@@ -3,6 +3,7 @@
 // their controls and touch nothing in both languages, every window of the
 // program carries its icon, and the debug pane keeps the start of its
 // lines in view.
+#include "app/blank_gap_style.h"
 #include "app_fixture.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ QRect Letters_Box(QWidget* control)
     const QFontMetrics fm(control->font());
     const QRect letters = fm.boundingRect(text);
     return QRect(control->x() + left, control->y() + (control->height() - fm.height()) / 2,
-                 std::max(fm.horizontalAdvance(text), letters.right() + 1), fm.height());
+                 std::max(fm.horizontalAdvance(text), letters.right() + 1) + Blank_Extra(control), fm.height());
 }
 
 // Every caption of the top panel at the window's first size: its letters
@@ -68,9 +69,10 @@ TEST_F(Form_Main_Test, captions_fit_and_touch_nothing_in_both_languages)
             EXPECT_LE(box.right(), w->geometry().right()) << name.toStdString() << lang;
             EXPECT_LE(box.right(), panel->width() - 1) << name.toStdString() << lang;
             for (const auto& [v, other] : captions) {
-                if (v != w)
-                    EXPECT_FALSE(box.intersects(other))
-                        << name.toStdString() << " meets " << v->objectName().toStdString() << lang;
+                if (v == w)
+                    continue;
+                EXPECT_FALSE(box.intersects(other))
+                    << name.toStdString() << " meets " << v->objectName().toStdString() << lang;
             }
             for (QWidget* v : others) {
                 EXPECT_FALSE(box.intersects(v->geometry()))
