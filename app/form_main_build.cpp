@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The main window's controls: created under their form names, placed as the
 // operators know the window, and wired to their handlers.
+#include "app/blank_gap_style.h"
 #include "app/color_swatch.h"
 #include "app/form_main.h"
 #include "app/image_button.h"
@@ -13,6 +14,7 @@
 #include "views/tree_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -125,26 +127,6 @@ QSplitter* Make_Splitter(const char* name, Qt::Orientation orientation)
     return split;
 }
 
-// The longest run of blanks in text: where a caption leaves room for its
-// field. (start, length) in characters; length 0 when there is none.
-std::pair<int, int> Blank_Run(const QString& text)
-{
-    int best = 0, best_len = 0;
-    for (int i = 0; i < text.size();) {
-        if (text[i] != ' ') {
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j < text.size() && text[j] == ' ')
-            ++j;
-        if (j - i > best_len)
-            best = i, best_len = j - i;
-        i = j;
-    }
-    return {best, best_len};
-}
-
 // Where a control's caption starts inside the control.
 int Caption_Left(QWidget* control)
 {
@@ -168,39 +150,49 @@ QString Caption_Of(QWidget* control)
     return {};
 }
 
-// Lays edit over the blanks of control's caption, centred on them, and
-// wide enough for its text should the blanks be narrow in the font.
-// Where a font's blanks are too narrow for the field (the Korean captions),
-// the caption's blanks are widened through the font's word spacing, so the
-// field keeps Edit_Gap pixels from the letters on both sides and the
-// caption's text stays as it is.
-void Widen_Blanks(QWidget* control, QLineEdit* edit)
+// Sizes a caption's control to its text, and wider where the last letter's
+// ink reaches past its advance (a bold "t", a closing parenthesis), which
+// the control would otherwise cut off.
+void Fit_Caption(QWidget* control)
 {
-    QFont f = control->font();
-    f.setWordSpacing(0);
+    control->adjustSize();
     const QString text = Caption_Of(control);
-    const auto [start, len] = Blank_Run(text);
-    if (len > 0) {
-        const QFontMetrics fm(f);
-        const int run = fm.horizontalAdvance(QString(len, ' '));
-        const int need = QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + Edit_Margins + 2 * Edit_Gap;
-        if (run < need)
-            f.setWordSpacing(qreal(need - run + len - 1) / len);
-    }
-    control->setFont(f);
+    if (text.isEmpty())
+        return;
+    const QFontMetrics fm(control->font());
+    const int extra = Blank_Extra(control);
+    const int ink = Caption_Left(control) + fm.boundingRect(text).right() + 1 + extra;
+    if (ink > control->width() || extra > 0)
+        control->resize(std::max(ink, control->width() + extra), control->height());
 }
 
+// The least width of a number field: its text with the line edit's own
+// margins.
+int Edit_Width(QLineEdit* edit)
+{
+    return std::max(Edit_Min_W, QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + Edit_Margins);
+}
+
+// Lays edit over the longest run of blanks in control's caption, centred
+// on it, with Edit_Gap pixels of the caption's ground to the letters on
+// either side. Where the font's blanks are too narrow for that (the Korean
+// captions, and the English ones in a font with narrow blanks), the run
+// alone is drawn wider: widening the font's word spacing would widen every
+// other gap between the caption's words too.
 void Place_Over_Blanks(QWidget* control, QLineEdit* edit)
 {
-    Widen_Blanks(control, edit);
-    control->adjustSize();
     const QString text = Caption_Of(control);
     const auto [start, len] = Blank_Run(text);
     const QFontMetrics fm(control->font());
+    const int run = fm.horizontalAdvance(text.left(start + len)) - fm.horizontalAdvance(text.left(start));
+    const int extra = len > 0 ? std::max(0, Edit_Width(edit) + 2 * Edit_Gap - run) : 0;
+    Set_Blank_Extra(control, extra);
+    Fit_Caption(control);
     const int run_left = control->x() + Caption_Left(control) + fm.horizontalAdvance(text.left(start));
-    const int run_width = fm.horizontalAdvance(QString(len, ' '));
-    const int text_width = QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + Edit_Margins;
-    const int width = std::max({Edit_Min_W, run_width, text_width});
+    const int run_width = run + extra;
+    // The field takes the blanks but Edit_Gap at either end: filling them
+    // all would set it right against the letters.
+    const int width = std::max(Edit_Width(edit), run_width - 2 * Edit_Gap);
     edit->setGeometry(run_left + (run_width - width) / 2, control->y() + (control->height() - Edit_H) / 2, width,
                       Edit_H);
     edit->raise();
@@ -231,7 +223,12 @@ void TForm_Main::Build_Window()
 {
     setObjectName("Form_Main");
     setWindowTitle("Tarvex Plt Converter v1.1");
-    setWindowIcon(Program_Icon());
+    // The program's icon on the application as well: the dialogs, message
+    // boxes and the hot folder window are windows of their own and show the
+    // platform's blank icon otherwise.
+    const QIcon icon = Program_Icon();
+    setWindowIcon(icon);
+    QApplication::setWindowIcon(icon);
     setFont(Ui_Font(12));
     setMinimumSize(660, 800);
     resize(1021, 886);
@@ -511,7 +508,7 @@ void TForm_Main::Place_Edits()
     // Captions change length with the language.
     for (QWidget* w : Pnl_Top->findChildren<QWidget*>())
         if (qobject_cast<QCheckBox*>(w) || qobject_cast<QLabel*>(w))
-            w->adjustSize();
+            Fit_Caption(w);
     for (const auto& [control, edit] : pairs)
         Place_Over_Blanks(control, edit);
 }

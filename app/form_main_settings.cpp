@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -128,6 +129,10 @@ void Append_Line(QPlainTextEdit& pane, const std::string& text, const QTextCharF
         cursor.insertBlock(QTextBlockFormat(), format);
     cursor.insertText(QString::fromUtf8(text.data(), qsizetype(text.size())), format);
     pane.ensureCursorVisible();
+    // Showing the end of a long last line would pull the pane sideways and
+    // cut off the start of every line in view; lines are read from their
+    // start.
+    pane.horizontalScrollBar()->setValue(0);
 }
 
 }  // namespace

@@ -49,4 +49,15 @@ public:
 
     // The part of the surface drawing can reach.
     virtual TiRect Clip_Rect() const = 0;
+
+    // Lines, polylines, rectangle outlines and text drawn from now on get
+    // an edge of color, width pixels on each side, under them: a warning
+    // mark then stands out on white paper and on a cut line of its own
+    // colour alike. Width 0: no edge (the start). A canvas that cannot
+    // draw edges ignores it.
+    virtual void Set_Edge(TColor color, int width)
+    {
+        (void)color;
+        (void)width;
+    }
 };

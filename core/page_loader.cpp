@@ -13,12 +13,15 @@
 #include "pdf/pdf_page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
 
 constexpr float Page_Read_Res = 0.2f;  // mm; curve resolution of page reading
 constexpr int Thumb_Width = 103;       // pixels; the preview list's thumbnails
+// A thumbnail at a ratio above this would cost memory no screen shows.
+constexpr double Thumb_Ratio_Max = 4;
 
 std::string Join_Lines(const TStrings& lines)
 {
@@ -36,10 +39,13 @@ void Fill_Preview(TPDF_Doc& doc, TPreview_List& preview, const std::string& file
     preview.Clear_All();
     TPreview_Group* group = preview.Add_Group("Preview");
     const int count = doc.PageCount();
+    // Below 1 the list shrinks a thumbnail of the usual width instead.
+    const double ratio = std::clamp(preview.Pixel_Ratio(), 1.0, Thumb_Ratio_Max);
+    const int width = static_cast<int>(std::lround(Thumb_Width * ratio));
     for (int i = 1; i <= count; ++i) {
         doc.Select_Page(i);
         TBitmap32 thumb;
-        if (!doc.Page()->Render(thumb, Thumb_Width))
+        if (!doc.Page()->Render(thumb, width))
             thumb = TBitmap32{};
         TPreview_Entry* entry = preview.Add_Page(group, &doc, thumb, i, file);
         if (i == selected && entry)

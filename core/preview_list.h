@@ -29,4 +29,7 @@ public:
     virtual void Set_Selected(TPreview_Entry* entry, bool selected) = 0;
     // how = 0: repaint when convenient; 1: at once.
     virtual void Redraw(int how) = 0;
+    // Device pixels per pixel of the list: thumbnails are rendered this
+    // much larger so that they stay sharp on a high-DPI screen.
+    virtual double Pixel_Ratio() const { return 1.0; }
 };

@@ -58,7 +58,9 @@ void Draw_Route(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& x
                 // are skipped.
                 if (o.Has(coRender_Warn_Opened) && Obj_Is_Open(*obj) && In_Clip(clip, start, 64)) {
                     canvas.Set_Font_Color(core.Colors.Clr_Opened);
+                    canvas.Set_Edge(Edge_Color(core.Colors.Clr_Opened), Warn_Edge_Width);
                     canvas.Text_Out(Text_Centred(canvas, start, num), num);
+                    canvas.Set_Edge(0, 0);
                 }
             }
             canvas.Move_To(To_Screen(xf, Obj_End_Pt(*obj)));
@@ -94,6 +96,18 @@ void Draw_Clusters(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform
 }
 
 }  // namespace
+
+TColor Edge_Color(TColor color)
+{
+    auto linear = [](unsigned byte) {
+        const double c = byte / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double l = 0.2126 * linear(color & 0xFF) + 0.7152 * linear((color >> 8) & 0xFF) +
+                     0.0722 * linear((color >> 16) & 0xFF);
+    // Contrast with black (l + 0.05) / 0.05 against white 1.05 / (l + 0.05).
+    return (l + 0.05) * (l + 0.05) >= 0.05 * 1.05 ? Draw_Clr_Black : Draw_Clr_White;
+}
 
 TiPt Text_Centred(TCanvas& canvas, TiPt p, const std::string& text)
 {

@@ -25,6 +25,13 @@ inline constexpr TColor Draw_Clr_Gray = 0x808080;        // page outline, end po
 inline constexpr TColor Draw_Clr_Op_Number = 0x808080;
 inline constexpr TColor Draw_Clr_Angle_Text = 0xC0C0C0;
 
+// Warning marks are drawn with an edge this wide (pixels a side) in
+// Edge_Color of their colour, so that they read on any ground.
+inline constexpr int Warn_Edge_Width = 1;
+// Black or white, whichever contrasts more with color (relative luminance,
+// as screen contrast is measured).
+TColor Edge_Color(TColor color);
+
 // The plotter dot grid is drawn only between these zoom factors (pixels
 // per point), where the number of dots on screen stays bounded.
 inline constexpr float Grid_Zoom_Min = 50;

@@ -89,18 +89,28 @@ void Op_Number(const TObj_Pen& d, int k, TfPt p)
     d.Canvas.Text_Out({q.X - ext.X, q.Y - ext.Y}, text);
 }
 
+// The pen of a warning mark, with the edge that lets it stand out on the
+// paper and on the cut line it lies on.
+void Warn_Pen(TCanvas& c, TColor color, int width)
+{
+    c.Set_Pen(color, width);
+    c.Set_Edge(Edge_Color(color), Warn_Edge_Width);
+}
+
 void Angle_Warning(const TObj_Pen& d, const TPath_Op& op, bool with_accent)
 {
     if (!(op.Angle <= d.Core.Warn_Angle && op.Angle_Len >= d.Angle_Len))
         return;
     const TiPt q = d.Px(Op_End_Pt(op));
-    d.Canvas.Set_Pen(d.Core.Colors.Clr_Angle, 1);
+    Warn_Pen(d.Canvas, d.Core.Colors.Clr_Angle, 1);
     d.Canvas.Rectangle({q.X - 2, q.Y - 2, q.X + 2, q.Y + 2});
     std::string text = std::to_string(Round_Even(op.Angle));
     if (with_accent)
         text += '`';
     d.Canvas.Set_Font_Color(Draw_Clr_Angle_Text);
+    d.Canvas.Set_Edge(Edge_Color(Draw_Clr_Angle_Text), Warn_Edge_Width);
     d.Canvas.Text_Out(Text_Centred(d.Canvas, q, text), text);
+    d.Canvas.Set_Edge(0, 0);
 }
 
 void Draw_Line_Op(const TObj_Pen& d, const TPath_Op& op, int k, bool warnings)
@@ -126,16 +136,17 @@ void Draw_Line_Op(const TObj_Pen& d, const TPath_Op& op, int k, bool warnings)
         if (o.Has(coRender_Warn_Angle))
             Angle_Warning(d, op, true);
         if (o.Has(coRender_Warn_Line)) {
-            c.Set_Pen(d.Core.Colors.Clr_Line, 2);
+            Warn_Pen(c, d.Core.Colors.Clr_Line, 2);
             if (Wholly_Covered(op.Line_Mark))
                 Line(c, a, b);
             else if (Partly_Covered_Mark(op.Line_Mark))
                 Line(c, d.Px(op.Mark_A), d.Px(op.Mark_B));
         }
         if (o.Has(coRender_Warn_Near) && op.Near_Dist <= d.Near) {
-            c.Set_Pen(d.Core.Colors.Clr_Near, 2);
+            Warn_Pen(c, d.Core.Colors.Clr_Near, 2);
             Line(c, a, b);
         }
+        c.Set_Edge(0, 0);
     }
     c.Set_Pen(d.Color, 1);
 }
@@ -161,13 +172,14 @@ void Draw_Curve_Op(const TObj_Pen& d, const TPath_Op& op, int k, bool warnings)
         if (o.Has(coRender_Warn_Angle))
             Angle_Warning(d, op, false);
         if (o.Has(coRender_Warn_Curve) && (op.Curve_Mark == 1 || op.Curve_Mark == 2)) {
-            c.Set_Pen(d.Core.Colors.Clr_Curve, 2);
+            Warn_Pen(c, d.Core.Colors.Clr_Curve, 2);
             Polyline(c, pts);
         }
         if (o.Has(coRender_Warn_Near) && op.Near_Dist <= d.Near) {
-            c.Set_Pen(d.Core.Colors.Clr_Near, 2);
+            Warn_Pen(c, d.Core.Colors.Clr_Near, 2);
             Polyline(c, pts);
         }
+        c.Set_Edge(0, 0);
     }
     c.Set_Pen(d.Color, 1);
 }

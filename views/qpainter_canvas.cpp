@@ -79,10 +79,32 @@ void TQPainter_Canvas::Use_Brush()
     P_.setBrush(Brush_Style_ == bsSolid ? QBrush(Brush_Color_) : QBrush(Qt::NoBrush));
 }
 
+void TQPainter_Canvas::Set_Edge(TColor color, int width)
+{
+    Edge_Color_ = To_QColor(color);
+    Edge_W_ = std::max(width, 0);
+}
+
+QPen TQPainter_Canvas::Edge_Pen() const
+{
+    QPen pen = Pen_;
+    pen.setColor(Edge_Color_);
+    pen.setWidth(Pen_.width() + 2 * Edge_W_);
+    // A thin line's flat end would leave its tip without an edge.
+    if (pen.capStyle() == Qt::FlatCap)
+        pen.setCapStyle(Qt::SquareCap);
+    return pen;
+}
+
 void TQPainter_Canvas::Move_To(TiPt p) { Cur_ = p; }
 
 void TQPainter_Canvas::Line_To(TiPt p)
 {
+    if (Edge_W_ > 0) {
+        P_.setPen(Edge_Pen());
+        P_.drawLine(Cur_.X, Cur_.Y, p.X, p.Y);
+        Painter_Pen_ = ppEdge;
+    }
     Use_Pen();
     P_.drawLine(Cur_.X, Cur_.Y, p.X, p.Y);
     Cur_ = p;
@@ -96,6 +118,11 @@ void TQPainter_Canvas::Polyline(const std::vector<TiPt>& pts)
     QPolygon poly(static_cast<int>(pts.size()));
     for (std::size_t i = 0; i < pts.size(); ++i)
         poly.setPoint(static_cast<int>(i), pts[i].X, pts[i].Y);
+    if (Edge_W_ > 0) {
+        P_.setPen(Edge_Pen());
+        P_.drawPolyline(poly);
+        P_.setPen(Pen_);
+    }
     P_.drawPolyline(poly);
 }
 
@@ -106,10 +133,17 @@ void TQPainter_Canvas::Rectangle(const TiRect& r)
         return;
     if (Brush_Style_ == bsSolid)
         P_.fillRect(box, Brush_Color_);
-    Use_Pen();
     P_.setBrush(Qt::NoBrush);
     // QPainter outlines cover width + 1 pixels; the box's own edges stop
     // one short of Right and Bottom.
+    if (Edge_W_ > 0) {
+        QPen edge = Edge_Pen();
+        edge.setJoinStyle(Qt::MiterJoin);
+        P_.setPen(edge);
+        P_.drawRect(box.adjusted(0, 0, -1, -1));
+        Painter_Pen_ = ppEdge;
+    }
+    Use_Pen();
     P_.drawRect(box.adjusted(0, 0, -1, -1));
 }
 
@@ -147,9 +181,20 @@ void TQPainter_Canvas::Set_Pixel(TiPt p, TColor color)
 void TQPainter_Canvas::Text_Out(TiPt p, const std::string& text)
 {
     const QFontMetrics fm(P_.font());
-    P_.setPen(Font_Color_);
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const int base = p.Y + fm.ascent();
     Painter_Pen_ = ppText;
-    P_.drawText(p.X, p.Y + fm.ascent(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // The edge: the text in the edge colour moved by up to the edge's
+    // width every way, the text itself on top.
+    if (Edge_W_ > 0) {
+        P_.setPen(Edge_Color_);
+        for (int dy = -Edge_W_; dy <= Edge_W_; ++dy)
+            for (int dx = -Edge_W_; dx <= Edge_W_; ++dx)
+                if (dx != 0 || dy != 0)
+                    P_.drawText(p.X + dx, base + dy, s);
+    }
+    P_.setPen(Font_Color_);
+    P_.drawText(p.X, base, s);
 }
 
 TiPt TQPainter_Canvas::Text_Extent(const std::string& text)

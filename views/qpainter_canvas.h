@@ -37,9 +37,13 @@ public:
     void Text_Out(TiPt p, const std::string& text) override;
     TiPt Text_Extent(const std::string& text) override;
     TiRect Clip_Rect() const override;
+    void Set_Edge(TColor color, int width) override;
 
 private:
     void Use_Pen();
+    // The pen's own shape, width + 2 x the edge, in the edge colour: drawn
+    // first, it leaves the edge showing on both sides of the mark.
+    QPen Edge_Pen() const;
     void Use_Brush();
 
     QPainter& P_;
@@ -47,11 +51,13 @@ private:
     QColor Brush_Color_{Qt::white};
     TBrush_Style Brush_Style_ = bsSolid;
     QColor Font_Color_{Qt::black};
+    QColor Edge_Color_;
+    int Edge_W_ = 0;
     TiPt Cur_;
     TiRect Clip_;
     // Set_Pixel and Text_Out swap the painter's pen; the drawing pen comes
     // back lazily, and runs of pixels in one colour set it once.
-    enum TPainter_Pen { ppDraw, ppPixel, ppText };
+    enum TPainter_Pen { ppDraw, ppPixel, ppText, ppEdge };
     TPainter_Pen Painter_Pen_ = ppDraw;
     QColor Pixel_Color_;
 };

@@ -6,21 +6,41 @@
 #include <QPixmap>
 #include <QPolygonF>
 
+#include <cmath>
+#include <functional>
+#include <map>
+
 namespace {
 
 constexpr int Fold_Size = 12;
 constexpr QRgb Fold_Color = 0xFF505050u;
 
-QImage Blank(int w, int h)
+// w x h list pixels at ratio device pixels each; painters on it draw in
+// list pixels.
+QImage Blank(int w, int h, double ratio)
 {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img(static_cast<int>(std::lround(w * ratio)), static_cast<int>(std::lround(h * ratio)),
+               QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(ratio);
     img.fill(Qt::transparent);
     return img;
 }
 
-QImage Triangle(const QPolygonF& corners)
+// One picture per ratio, made on first use. The list asks for the ratio of
+// its screen, so there are seldom more than two.
+const QImage& Per_Ratio(std::map<double, QImage>& made, double ratio, const std::function<QImage(double)>& make)
 {
-    QImage img = Blank(Fold_Size, Fold_Size);
+    if (!(ratio > 0))
+        ratio = 1;
+    auto it = made.find(ratio);
+    if (it == made.end())
+        it = made.emplace(ratio, make(ratio)).first;
+    return it->second;
+}
+
+QImage Triangle(const QPolygonF& corners, double ratio)
+{
+    QImage img = Blank(Fold_Size, Fold_Size, ratio);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -31,10 +51,10 @@ QImage Triangle(const QPolygonF& corners)
 
 // A sheet with a turned-down corner and a few text lines, proportioned
 // like a portrait page.
-QImage Default_Page()
+QImage Default_Page(double ratio)
 {
     const qreal w = 73, h = 103, fold = 18;
-    QImage img = Blank(static_cast<int>(w), static_cast<int>(h));
+    QImage img = Blank(static_cast<int>(w), static_cast<int>(h), ratio);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath sheet;
@@ -72,22 +92,26 @@ QCursor Black_Arrow()
 
 }  // namespace
 
-const QImage& PDF_TreeView_PNG_Folding_On()
+const QImage& PDF_TreeView_PNG_Folding_On(double ratio)
 {
-    static const QImage img = Triangle(QPolygonF({QPointF(3, 1), QPointF(10, 6), QPointF(3, 11)}));
-    return img;
+    static std::map<double, QImage> made;
+    return Per_Ratio(made, ratio, [](double r) {
+        return Triangle(QPolygonF({QPointF(3, 1), QPointF(10, 6), QPointF(3, 11)}), r);
+    });
 }
 
-const QImage& PDF_TreeView_PNG_Folding_Off()
+const QImage& PDF_TreeView_PNG_Folding_Off(double ratio)
 {
-    static const QImage img = Triangle(QPolygonF({QPointF(1, 3), QPointF(11, 3), QPointF(6, 10)}));
-    return img;
+    static std::map<double, QImage> made;
+    return Per_Ratio(made, ratio, [](double r) {
+        return Triangle(QPolygonF({QPointF(1, 3), QPointF(11, 3), QPointF(6, 10)}), r);
+    });
 }
 
-const QImage& PDF_TreeView_PNG_Preview_Default()
+const QImage& PDF_TreeView_PNG_Preview_Default(double ratio)
 {
-    static const QImage img = Default_Page();
-    return img;
+    static std::map<double, QImage> made;
+    return Per_Ratio(made, ratio, Default_Page);
 }
 
 const QCursor& Cur_Default_Black32()

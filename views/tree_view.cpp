@@ -5,6 +5,7 @@
 #include "views/tree_images.h"
 
 #include <algorithm>
+#include <cmath>
 
 using M = TTree_Metrics;
 
@@ -70,7 +71,7 @@ TPageObj* TPDF_TreeView::Add_Page(TGroupObj* group, TPDF_Doc* doc, const QImage&
     page->Page_No = page_no;
     page->File_Name = file_name;
     page->Has_Image = !image.isNull();
-    page->Image = page->Has_Image ? image.copy() : PDF_TreeView_PNG_Preview_Default().copy();
+    page->Image = page->Has_Image ? image.copy() : PDF_TreeView_PNG_Preview_Default(Pixel_Ratio()).copy();
     group->Pages.push_back(std::move(page));
     return group->Pages.back().get();
 }
@@ -115,12 +116,25 @@ void TPDF_TreeView::Set_Color(TColor c)
     Redraw(0);
 }
 
+double TPDF_TreeView::Pixel_Ratio() const { return Ratio_ > 0 ? Ratio_ : devicePixelRatioF(); }
+
+void TPDF_TreeView::Set_Pixel_Ratio(double ratio)
+{
+    Ratio_ = ratio;
+    Redraw(0);
+}
+
 void TPDF_TreeView::Resize_Bitmap()
 {
     const int w = std::clamp(width(), M::Bitmap_Min, M::Bitmap_Max);
     const int h = std::clamp(height(), M::Bitmap_Min, M::Bitmap_Max);
-    if (Bitmap_.width() != w || Bitmap_.height() != h)
-        Bitmap_ = QImage(w, h, QImage::Format_RGB32);
+    const double r = Pixel_Ratio();
+    const QSize pixels(static_cast<int>(std::lround(w * r)), static_cast<int>(std::lround(h * r)));
+    if (Bitmap_.size() != pixels)
+        Bitmap_ = QImage(pixels, QImage::Format_RGB32);
+    // Painters on the bitmap then work in list pixels, and the widget's
+    // painter draws it at the list's size.
+    Bitmap_.setDevicePixelRatio(r);
     View_W_ = w;
     View_H_ = h;
 }
@@ -179,10 +193,12 @@ void TPDF_TreeView::Scroll_To(int pos)
 
 void TPDF_TreeView::Update_Bitmap()
 {
-    // A size change of a hidden control arrives without a resize event.
+    // A size change of a hidden control arrives without a resize event, a
+    // move to a screen of another ratio without any.
     const int w = View_W_, h = View_H_;
+    const QSize pixels = Bitmap_.size();
     Resize_Bitmap();
-    if (w != View_W_ || h != View_H_)
+    if (w != View_W_ || h != View_H_ || pixels != Bitmap_.size())
         Dirty_ = true;
     if (!Dirty_)
         return;

@@ -73,6 +73,10 @@ public:
                        const std::string& file_name) override;
     void Set_Selected(TPageObj* entry, bool selected) override;
     void Redraw(int how) override;
+    // Device pixel ratio the list draws at; 0 (the default) follows the
+    // screen. The bitmap has that many device pixels per list pixel.
+    double Pixel_Ratio() const override;
+    void Set_Pixel_Ratio(double ratio);
 
     // A null image stands for "no thumbnail".
     TPageObj* Add_Page(TGroupObj* group, TPDF_Doc* doc, const QImage& image, int page_no,
@@ -95,6 +99,7 @@ public:
     // Lays out and draws the bitmap now when it is dirty (painting does the
     // same); exposed so that owners and tests need no visible window.
     void Update_Bitmap();
+    // View_W x View_H list pixels at Pixel_Ratio device pixels each.
     const QImage& Bitmap() const { return Bitmap_; }
     int Content_H() const { return Content_H_; }
     int Offset() const { return Offset_; }
@@ -136,6 +141,7 @@ private:
     std::vector<std::unique_ptr<TGroupObj>> Groups_;
     std::vector<TPageObj*> Pages_Visible_;
     TColor Color_ = TTree_Metrics::Back_Color;
+    double Ratio_ = 0;  // 0: the screen's
     bool Focused_ = false;
     bool Dirty_ = true;
     int Content_H_ = 0;

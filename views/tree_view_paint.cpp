@@ -41,12 +41,19 @@ QRect Fit_Into(const QSize& image, const QRect& area)
     return QRect(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2, w, h);
 }
 
+QSize Device_Size(const QSize& size, double ratio)
+{
+    return QSize(static_cast<int>(std::lround(size.width() * ratio)),
+                 static_cast<int>(std::lround(size.height() * ratio)));
+}
+
 }  // namespace
 
 void TPDF_TreeView::Draw_Header(QPainter& p, TGroupObj& group)
 {
     const int top = group.Row.top() - Offset_;
-    const QImage& icon = group.Folded ? PDF_TreeView_PNG_Folding_On() : PDF_TreeView_PNG_Folding_Off();
+    const double r = Bitmap_.devicePixelRatio();
+    const QImage& icon = group.Folded ? PDF_TreeView_PNG_Folding_On(r) : PDF_TreeView_PNG_Folding_Off(r);
     p.drawImage(M::Fold_X, top + M::Band_Y, icon);
     p.setFont(List_Font(M::Title_Px));
     p.setPen(Qt::black);
@@ -60,26 +67,29 @@ void TPDF_TreeView::Draw_Entry(QPainter& p, TPageObj& page)
     p.setPen(Qt::black);
     Text_At(p, M::Number_X, top - Offset_ + M::Number_Y, QString::number(page.Index));
 
+    // The default picture comes at the ratio drawn now: the one kept in the
+    // entry was made for the screen of the moment the page was added.
+    const double r = Bitmap_.devicePixelRatio();
+    const QImage& image = page.Has_Image ? page.Image : PDF_TreeView_PNG_Preview_Default(r);
     const QRect area(M::Thumb_X, top + M::Thumb_Y, View_W_ - M::Thumb_W_Less, M::Thumb_H);
-    page.Thumb = Fit_Into(page.Image.size(), area);
+    page.Thumb = Fit_Into(image.size(), area);
     if (page.Thumb.isEmpty())
         return;
     const QRect at = page.Thumb.translated(0, -Offset_);
-    const QImage scaled = page.Image.scaled(at.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (page.Has_Image) {
+        // The frame lies just outside the picture so that it hides none of
+        // it: a band of whole list pixels, as sharp at any ratio.
+        const int width = page.Selected ? 2 : 1;
+        p.fillRect(at.adjusted(-width, -width, width, width),
+                   To_QColor(page.Selected ? M::Frame_Selected_Color : M::Frame_Color));
+    }
+    // Scaled to the device pixels it covers, so that a high-DPI screen
+    // shows the thumbnail's own detail rather than an enlarged copy.
+    QImage scaled = image.scaled(Device_Size(at.size(), r), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(r);
     p.setOpacity(page.Has_Image ? 1.0 : M::Default_Opacity / 255.0);
     p.drawImage(at.topLeft(), scaled);
     p.setOpacity(1.0);
-    if (!page.Has_Image)
-        return;
-    // The frame lies just outside the picture so that it hides none of it.
-    const int width = page.Selected ? 2 : 1;
-    const QColor color = To_QColor(page.Selected ? M::Frame_Selected_Color : M::Frame_Color);
-    for (int i = 1; i <= width; ++i) {
-        const QRect r = at.adjusted(-i, -i, i - 1, i - 1);
-        p.setPen(color);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r);
-    }
 }
 
 void TPDF_TreeView::Draw()

@@ -2,6 +2,7 @@
 // What the window says: the title, the status bar's job summary and saved
 // file, the notes over the view, and number fields that are marked while
 // typed and reported when committed.
+#include "app/blank_gap_style.h"
 #include "app/job_summary.h"
 #include "app_fixture.h"
 #include "views/path_view.h"
@@ -224,7 +225,9 @@ std::pair<int, int> Letters_Around_Blanks(QWidget* control)
     }
     const QFontMetrics fm(control->font());
     const int x = control->x() + left;
-    return {x + fm.horizontalAdvance(text.left(best)), x + fm.horizontalAdvance(text.left(best + best_len))};
+    // The run may be drawn wider than the font's blanks make it.
+    return {x + fm.horizontalAdvance(text.left(best)),
+            x + fm.horizontalAdvance(text.left(best + best_len)) + Blank_Extra(control)};
 }
 
 TEST_F(Form_Main_Test, fields_keep_clear_of_their_captions_in_both_languages)
@@ -239,9 +242,11 @@ TEST_F(Form_Main_Test, fields_keep_clear_of_their_captions_in_both_languages)
         for (const auto& [caption, field] : pairs) {
             auto* edit = Child<QLineEdit>(field);
             const auto [before, after] = Letters_Around_Blanks(Child<QWidget>(caption));
-            EXPECT_GE(edit->x(), before) << field << (english ? " en" : " ko");
+            // A field right against the letters reads as part of the
+            // word: at least two pixels of the caption's ground between.
+            EXPECT_GE(edit->x(), before + 2) << field << (english ? " en" : " ko");
             // The letters' side bearing leaves a pixel to spare.
-            EXPECT_LE(edit->x() + edit->width(), after + 1) << field << (english ? " en" : " ko");
+            EXPECT_LE(edit->x() + edit->width(), after + 1 - 2) << field << (english ? " en" : " ko");
         }
     }
 }

@@ -4,6 +4,7 @@
 // high-DPI screen the page is drawn at the device pixel ratio.
 #include "app_fixture.h"
 #include "views/path_view.h"
+#include "views/tree_view.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -117,6 +118,26 @@ TEST_P(Form_View_Test, page_is_drawn_at_the_device_pixel_ratio)
             ++x;
     }
     EXPECT_EQ(runs, (std::vector<int>{1, 1}));
+}
+
+// The page list beside it too: a dropped document's thumbnails are
+// rendered with the device's pixels, and the list draws at that ratio.
+TEST_P(Form_View_Test, thumbnails_are_rendered_at_the_device_pixel_ratio)
+{
+    const double ratio = GetParam();
+    const std::string doc = Dir.File("card.pdf");
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut"}));
+    TPDF_TreeView* list = Form->Preview();
+    list->Set_Pixel_Ratio(ratio);
+    Form->Drop_Files({doc});
+    ASSERT_EQ(list->Groups().size(), 1u);
+    ASSERT_EQ(list->Groups()[0]->Pages.size(), 1u);
+    const TPageObj& page = *list->Groups()[0]->Pages[0];
+    EXPECT_TRUE(page.Has_Image);
+    EXPECT_EQ(page.Image.width(), qRound(103 * ratio));
+    list->Update_Bitmap();
+    EXPECT_DOUBLE_EQ(list->Bitmap().devicePixelRatio(), ratio);
+    EXPECT_EQ(list->Bitmap().width(), qRound(list->View_W() * ratio));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, Form_View_Test, ::testing::Values(1.0, 2.0));

@@ -58,7 +58,9 @@ public:
     std::vector<std::string> Calls;
     std::vector<std::unique_ptr<TPreview_Entry>> Entries;
     std::vector<std::unique_ptr<TPreview_Group>> Groups;
+    double Ratio = 1;  // of the screen the list is on
 
+    double Pixel_Ratio() const override { return Ratio; }
     void Clear_All() override
     {
         Calls.push_back("Clear_All");

@@ -128,6 +128,32 @@ TEST_F(Loading_Test, ThreePagesThreeThumbnailsOnlyFirstPageRead)
     EXPECT_NEAR(corner.X, Mm_To_Pt(50), 0.5f);
 }
 
+// On a high-DPI screen the thumbnails have the screen's pixels: twice as
+// many each way at ratio 2, none fewer than usual below 1 and none beyond
+// ratio 4.
+TEST_F(Loading_Test, ThumbnailsHaveTheDevicePixelsOfTheList)
+{
+    Add_Layers();
+    Add_Card_Page(50, 60);
+    const std::string file = Save();
+    const struct {
+        double ratio;
+        int width;
+    } cases[] = {{1, 103}, {1.5, 155}, {2, 206}, {0.5, 103}, {8, 412}};
+    int height_at_1 = 0;
+    for (const auto& c : cases) {
+        TRecording_Preview preview;
+        preview.Ratio = c.ratio;
+        ASSERT_TRUE(Load_Doc(core, file, &preview, true)) << c.ratio;
+        ASSERT_EQ(preview.Entries.size(), 1u);
+        const auto& e = *preview.Entries[0];
+        EXPECT_EQ(e.Thumb_Width, c.width) << c.ratio;
+        if (c.ratio == 1)
+            height_at_1 = e.Thumb_Height;
+        EXPECT_NEAR(e.Thumb_Height, height_at_1 * c.width / 103.0, 1.0) << c.ratio;
+    }
+}
+
 TEST_F(Loading_Test, LoadPageReadsTheChosenPage)
 {
     Add_Layers();

@@ -20,6 +20,8 @@ struct TCanvas_Call {
     int Width = 1;
     TColor Brush = 0;
     TBrush_Style Brush_Style = bsSolid;
+    TColor Edge = 0;        // the edge in force
+    int Edge_Width = 0;     // 0: none
 };
 
 class TRecording_Canvas : public TCanvas {
@@ -64,6 +66,11 @@ public:
     }
     TiPt Text_Extent(const std::string& text) override { return {6 * static_cast<int>(text.size()), 10}; }
     TiRect Clip_Rect() const override { return Clip_; }
+    void Set_Edge(TColor color, int width) override
+    {
+        Edge_ = color;
+        Edge_Width_ = width;
+    }
 
     std::vector<TCanvas_Call> Of_Kind(TCanvas_Call_Kind kind) const
     {
@@ -85,7 +92,7 @@ public:
 private:
     TCanvas_Call& Add(TCanvas_Call_Kind kind)
     {
-        TCanvas_Call c{kind, {}, {}, {}, Pen_, Width_, Brush_, Style_};
+        TCanvas_Call c{kind, {}, {}, {}, Pen_, Width_, Brush_, Style_, Edge_, Edge_Width_};
         Calls.push_back(c);
         return Calls.back();
     }
@@ -95,4 +102,6 @@ private:
     TColor Pen_ = 0, Brush_ = 0xFFFFFF, Font_ = 0;
     int Width_ = 1;
     TBrush_Style Style_ = bsSolid;
+    TColor Edge_ = 0;
+    int Edge_Width_ = 0;
 };

@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -272,6 +274,59 @@ TEST_F(View_Draw_Obj, Pen_Returns_To_The_Object_Colour)
     for (const auto& l : Lines())
         pens.emplace_back(l.color, l.width);
     EXPECT_EQ(pens, (std::vector<std::pair<TColor, int>>{{0x123456, 1}, {core.Colors.Clr_Near, 2}, {0x123456, 1}}));
+}
+
+// The edge that lets a mark read on white and on a cut line of its own
+// colour: black under light and middle colours, white under dark ones.
+TEST(Edge_Color, Contrasts_With_The_Mark)
+{
+    const struct {
+        TColor mark, edge;
+    } cases[] = {
+        {0xFFFFFF, Draw_Clr_Black}, {0x000000, Draw_Clr_White}, {0xC0C0C0, Draw_Clr_Black},
+        {0x2492FF, Draw_Clr_Black},  // open objects: orange
+        {0xFF00FF, Draw_Clr_Black},  // sharp joints: magenta
+        {0x0000FF, Draw_Clr_Black},  // covered lines: red, the usual cut colour
+        {0x40FF00, Draw_Clr_Black},  // covered curves: green
+        {0xFF8000, Draw_Clr_Black},  // near objects: light blue
+        {0xFF0000, Draw_Clr_White},  // dark blue
+        {0x800000, Draw_Clr_White},  // navy
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Edge_Color(c.mark), c.edge) << std::hex << c.mark;
+}
+
+// Every warning mark carries its edge; the object's own lines, and what
+// follows a warning, carry none.
+TEST_F(View_Draw_Obj, Warning_Marks_Have_An_Edge_And_Nothing_Else_Does)
+{
+    core.Warn_Near = 2;
+    core.Warn_Angle = 35;
+    core.Warn_Angle_Len = 5;
+    TPath_Obj obj = Sharp_Joint();
+    obj.Ops[1].Near_Dist = 0;
+    obj.Ops[1].Line_Mark = 1;
+    obj.Ops.push_back(Curve_Obj().Ops[1]);
+    obj.Ops.back().Curve_Mark = 1;
+    obj.Ops.back().Near_Dist = 0;
+    obj.Has_Stroke = true;
+    obj.Stroke_Color = core.Colors.Clr_Line;  // a warning on a cut line of its own colour
+    Draw(obj, dmCutObj, {coRender_Warn_Angle, coRender_Warn_Line, coRender_Warn_Curve, coRender_Warn_Near});
+    std::set<std::pair<int, TColor>> marks;
+    for (const auto& c : canvas.Calls) {
+        const bool own = c.Kind != ccText && c.Width == 1 && c.Kind != ccRectangle;
+        if (own) {
+            EXPECT_EQ(c.Edge_Width, 0) << c.Kind;
+            continue;
+        }
+        marks.emplace(c.Kind, c.Color);
+        EXPECT_EQ(c.Edge_Width, Warn_Edge_Width) << c.Kind;
+        EXPECT_EQ(c.Edge, Edge_Color(c.Color)) << c.Kind;
+    }
+    const std::set<std::pair<int, TColor>> expected{
+        {ccRectangle, core.Colors.Clr_Angle}, {ccText, Draw_Clr_Angle_Text}, {ccLine, core.Colors.Clr_Line},
+        {ccLine, core.Colors.Clr_Near},       {ccPolyline, core.Colors.Clr_Curve}, {ccPolyline, core.Colors.Clr_Near}};
+    EXPECT_EQ(marks, expected);
 }
 
 // Overlay objects: their own colour, red end points and end markers, and

@@ -196,6 +196,11 @@ TEST_P(View_Draw_Opened, Open_Object_Number)
         colors.push_back(t.Color);
         if (t.Color == core.Colors.Clr_Opened) {
             EXPECT_EQ(t.Pts[0], (TiPt{7, 5}));
+            // Edged, so that the orange reads on white and on a cut line.
+            EXPECT_EQ(t.Edge_Width, Warn_Edge_Width);
+            EXPECT_EQ(t.Edge, Edge_Color(t.Color));
+        } else {
+            EXPECT_EQ(t.Edge_Width, 0);
         }
     }
     EXPECT_EQ(colors, p.colors);

@@ -329,4 +329,69 @@ TEST_F(Tree_View, Asks_For_Missing_Thumbnails_Once)
     EXPECT_EQ(asked, 1);
 }
 
+// On a high-DPI screen the list draws at the device pixel ratio: the bitmap
+// has the device's pixels, a thumbnail keeps its place and size in list
+// pixels, and a line one device pixel wide in it stays one device pixel of
+// black instead of being halved into grey.
+class Tree_View_Ratio : public Tree_View, public ::testing::WithParamInterface<double> {};
+
+TEST_P(Tree_View_Ratio, Thumbnail_Is_Drawn_At_The_Device_Pixel_Ratio)
+{
+    const double r = GetParam();
+    list.Set_Pixel_Ratio(r);
+    // Exactly the thumbnail area of 151 x 103 list pixels, as the loader
+    // renders it for this ratio; one black column and one black row.
+    QImage page = Page_Image(qRound(151 * r), qRound(103 * r), 0xFFFFFFFFu);
+    const int line_x = qRound(40 * r) + 1, line_y = qRound(60 * r) + 1;
+    for (int y = 0; y < page.height(); ++y)
+        page.setPixel(line_x, y, 0xFF000000u);
+    for (int x = 0; x < page.width(); ++x)
+        page.setPixel(x, line_y, 0xFF000000u);
+    group = list.Add_Group("Preview");
+    list.Add_Page(group, nullptr, page, 1, "a.pdf");
+    list.Redraw(0);
+    list.Update_Bitmap();
+
+    const QImage& bmp = list.Bitmap();
+    EXPECT_EQ(bmp.size(), QSize(qRound(200 * r), qRound(300 * r)));
+    EXPECT_DOUBLE_EQ(bmp.devicePixelRatio(), r);
+    EXPECT_EQ(Page(0).Thumb, QRect(32, 32 + 12, 151, 103));
+    const QPoint origin(qRound(32 * r), qRound(44 * r));
+    auto black_run = [&](QPoint from, QPoint step, int n) {
+        std::vector<int> at;
+        for (int i = 0; i < n; ++i) {
+            const QPoint q = from + step * i;
+            if (qGray(bmp.pixel(q)) < 16)
+                at.push_back(i);
+        }
+        return at;
+    };
+    EXPECT_EQ(black_run(origin + QPoint(0, qRound(20 * r)), QPoint(1, 0), page.width()), std::vector<int>{line_x});
+    EXPECT_EQ(black_run(origin + QPoint(qRound(20 * r), 0), QPoint(0, 1), page.height()), std::vector<int>{line_y});
+    // The frame is one list pixel wide: r device pixels.
+    for (int i = 1; i <= qRound(r); ++i)
+        EXPECT_EQ(bmp.pixel(origin.x() - i, origin.y() + 10), 0xFFCCCCCCu) << i;
+    EXPECT_EQ(bmp.pixel(origin.x() - qRound(r) - 1, origin.y() + 10), 0xFFE1E1E1u);
+}
+
+// The folding icon and the default picture come at the list's ratio, drawn
+// at the same size in list pixels.
+TEST_P(Tree_View_Ratio, Pictures_Have_The_Device_Pixels)
+{
+    const double r = GetParam();
+    const std::pair<const QImage*, QSize> pictures[] = {{&PDF_TreeView_PNG_Folding_On(r), QSize(12, 12)},
+                                                        {&PDF_TreeView_PNG_Folding_Off(r), QSize(12, 12)},
+                                                        {&PDF_TreeView_PNG_Preview_Default(r), QSize(73, 103)}};
+    for (const auto& [img, size] : pictures) {
+        EXPECT_DOUBLE_EQ(img->devicePixelRatio(), r);
+        EXPECT_EQ(img->size(), QSize(qRound(size.width() * r), qRound(size.height() * r)));
+    }
+    list.Set_Pixel_Ratio(r);
+    group = list.Add_Group("Preview");
+    TPageObj* p = list.Add_Page(group, nullptr, QImage(), 1, "a.pdf");
+    EXPECT_EQ(p->Image.size(), QSize(qRound(73 * r), qRound(103 * r)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, Tree_View_Ratio, ::testing::Values(1.0, 2.0));
+
 }  // namespace

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The edge of warning marks on the painter canvas: a red warning over a
+// red cut line, and pale text on white, stand out by their edge; without
+// an edge nothing but the mark is drawn.
+#include "core/view_draw.h"
+#include "views/qpainter_canvas.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QRgb White = 0xFFFFFFFFu, Black = 0xFF000000u, Red = 0xFFFF0000u;
+
+QImage Paper()
+{
+    QImage img(60, 40, QImage::Format_ARGB32);
+    img.fill(White);
+    return img;
+}
+
+// The colours down column x from row top to row bottom, run-length coded.
+std::vector<std::pair<QRgb, int>> Column(const QImage& img, int x, int top, int bottom)
+{
+    std::vector<std::pair<QRgb, int>> runs;
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb c = img.pixel(x, y);
+        if (runs.empty() || runs.back().first != c)
+            runs.emplace_back(c, 0);
+        ++runs.back().second;
+    }
+    return runs;
+}
+
+TEST(QPainter_Canvas_Edge, Warning_Line_On_A_Cut_Line_Of_Its_Colour)
+{
+    for (int edge : {0, 1}) {
+        QImage img = Paper();
+        {
+            QPainter p(&img);
+            TQPainter_Canvas c(p);
+            c.Set_Pen(Draw_Clr_Red, 1);  // the cut line
+            c.Move_To({5, 20});
+            c.Line_To({55, 20});
+            c.Set_Pen(Draw_Clr_Red, 2);  // the warning over it
+            c.Set_Edge(Edge_Color(Draw_Clr_Red), edge);
+            c.Move_To({5, 20});
+            c.Line_To({55, 20});
+        }
+        const auto runs = Column(img, 30, 15, 25);
+        if (edge == 0) {
+            // Red on red: nothing tells the warning from the cut line.
+            ASSERT_EQ(runs.size(), 3u);
+            EXPECT_EQ(runs[1].first, Red);
+        } else {
+            // White, black edge, red mark, black edge, white.
+            ASSERT_EQ(runs.size(), 5u);
+            EXPECT_EQ(runs[0].first, White);
+            EXPECT_EQ(runs[1], std::make_pair(Black, 1));
+            EXPECT_EQ(runs[2], std::make_pair(Red, 2));
+            EXPECT_EQ(runs[3], std::make_pair(Black, 1));
+            EXPECT_EQ(runs[4].first, White);
+        }
+    }
+}
+
+// The edge is drawn under the mark: the mark keeps its own colour.
+TEST(QPainter_Canvas_Edge, Text_Keeps_Its_Colour_Inside_Its_Edge)
+{
+    QImage img = Paper();
+    {
+        QPainter p(&img);
+        QFont f;
+        f.setPixelSize(20);
+        p.setFont(f);
+        TQPainter_Canvas c(p);
+        c.Set_Font_Color(Draw_Clr_Angle_Text);
+        c.Set_Edge(Edge_Color(Draw_Clr_Angle_Text), 1);
+        c.Text_Out({10, 5}, "30");
+        c.Set_Edge(0, 0);
+    }
+    int black = 0, silver = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            black += img.pixel(x, y) == Black;
+            silver += img.pixel(x, y) == 0xFFC0C0C0u;
+        }
+    EXPECT_GT(black, 20);
+    EXPECT_GT(silver, 5);
+}
+
+}  // namespace
