@@ -123,7 +123,7 @@ void TForm_Main::Draw_View_Notes(QImage& bitmap, const QFont& font)
         Draw_Centred_Note(bitmap, font, notice, Notice_Ink, Notice_Back);
 }
 
-bool TForm_Main::Loading() const { return Load_Progress_->Busy(); }
+bool TForm_Main::Loading() const { return Load_Progress_ && Load_Progress_->Busy(); }
 
 void TForm_Main::Set_Progress_Delay(std::chrono::milliseconds delay) { Load_Progress_->Set_Delay(delay); }
 
