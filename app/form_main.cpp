@@ -8,6 +8,7 @@
 #include "app/form_setup.h"
 #include "app/form_splash.h"
 #include "app/image_button.h"
+#include "app/load_progress.h"
 #include "app/num_text.h"
 #include "app/version_text.h"
 #include "pdf/pdf_comp.h"
@@ -15,6 +16,7 @@
 #include "views/tree_view.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -103,6 +105,18 @@ void TForm_Main::FormActivate()
         return;
     First_Show_ = false;
     (new TForm_Splash(this))->show();
+}
+
+void TForm_Main::closeEvent(QCloseEvent* event)
+{
+    // A close from the window system reaches the window between two steps
+    // of a load; the window goes once the load has finished.
+    if (Loading()) {
+        Close_Pending_ = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 bool TForm_Main::event(QEvent* event)

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,10 +25,12 @@ class QFont;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QStatusBar;
 class THot_Folder_Watch;
+class TLoad_Progress;
 class QWidget;
 class TColor_Swatch;
 class TImage_Button;
@@ -55,6 +58,12 @@ public:
     // The note the view shows for a page without the chosen cut layer;
     // empty when there is none.
     QString Layer_Notice() const;
+    // True while a page is being read: what would start another load,
+    // close the document or the window waits or keeps out meanwhile.
+    bool Loading() const;
+    // How long a load runs before the status bar shows its step and the
+    // busy bar (half a second; tests set 0).
+    void Set_Progress_Delay(std::chrono::milliseconds delay);
 
     // Where messages for the user and the dialogs go; tests put recorders
     // here instead of modal dialogs.
@@ -124,6 +133,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -219,6 +229,16 @@ private:
     QLabel* SB_Panel1 = nullptr;
     QLabel* SB_Job = nullptr;    // summary of the job read
     QLabel* SB_Saved = nullptr;  // the last file saved
+    QLabel* SB_Step = nullptr;   // the step of a long load
+    QProgressBar* SB_Progress = nullptr;
+    std::unique_ptr<TLoad_Progress> Load_Progress_;
+    // A close asked for during a load: done when the load ends.
+    bool Close_Pending_ = false;
+    // The view asked for a picture during a load and got none.
+    bool Render_Skipped_ = false;
+    // Runs load (a document or a page read) with the wait cursor and the
+    // status bar's indicator, then catches up on what waited for its end.
+    void Run_Load(const std::function<void()>& load);
 
     QLabel *Lbl_Menu_Optimization = nullptr, *Lbl_Menu_Correction = nullptr, *Lbl_Menu_Warning = nullptr,
            *Lbl_Menu_Layers = nullptr, *Lbl_Menu_Output_Format = nullptr;

@@ -5,6 +5,7 @@
 #include "app/color_swatch.h"
 #include "app/form_main.h"
 #include "app/image_button.h"
+#include "app/load_progress.h"
 #include "app/splash_picture.h"
 #include "app/splitter.h"
 #include "app/ui_style.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -495,6 +497,16 @@ void TForm_Main::Build_Status()
     SB_Bottom->addWidget(SB_Panel1);
     SB_Bottom->addWidget(SB_Job);
     SB_Bottom->addWidget(SB_Saved, 1);
+    // The step of a long load and its busy bar, right of the job's texts,
+    // which they leave as they are.
+    SB_Step = new QLabel;
+    SB_Step->setObjectName("SB_Bottom_Step");
+    SB_Progress = new QProgressBar;
+    SB_Progress->setObjectName("SB_Bottom_Progress");
+    SB_Progress->setFixedWidth(120);
+    SB_Bottom->addPermanentWidget(SB_Step);
+    SB_Bottom->addPermanentWidget(SB_Progress);
+    Load_Progress_ = std::make_unique<TLoad_Progress>(SB_Step, SB_Progress);
     setStatusBar(SB_Bottom);
 }
 

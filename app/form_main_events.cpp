@@ -2,8 +2,8 @@
 // The core's events as the main window answers them: messages into the
 // debug pane, the page's layers into the layer lists, the picture of the
 // page into the path view.
-#include "app/busy_cursor.h"
 #include "app/form_main.h"
+#include "app/load_progress.h"
 #include "app/ui_style.h"
 #include "core/page_loader.h"
 #include "core/reg_marks.h"
@@ -38,10 +38,13 @@ std::string Dump_Line_Utf8(std::string line)
 
 void TForm_Main::PathCoreDebug(TMsg_Code code, const std::string& text)
 {
-    if (Is_Warning_Line(text))
+    const bool warning = Is_Warning_Line(text);
+    if (warning)
         Note_Warning(text);
     else
         Log(code == mcDbg ? " " + text : text);
+    // Last: the window may repaint here, with the line already in the pane.
+    Load_Progress_->Step(warning ? std::string() : text);
 }
 
 void TForm_Main::Note_Warning(const std::string& text)
@@ -103,6 +106,13 @@ void TForm_Main::PathCorePage(TPDF_Page*)
 
 void TForm_Main::PathViewRender(TPDF_PathView& sender, TRenderInfo& info)
 {
+    // Mid-load the object lists are half read: the picture waits for the
+    // load's end, which draws it anew.
+    if (Loading()) {
+        Render_Skipped_ = true;
+        info.Fixed_Overlay = true;
+        return;
+    }
     TView_Xform xf;
     sender.Get_Xform(xf);
     if (!Shows_Drop_Hint())
@@ -118,10 +128,9 @@ void TForm_Main::PathViewRender(TPDF_PathView& sender, TRenderInfo& info)
 
 void TForm_Main::PreviewSelect(TPageObj& page)
 {
-    {
-        TBusy_Cursor busy;
-        Load_Page(*PathCore_, page.Page_No, true);
-    }
+    if (Loading())
+        return;
+    Run_Load([&] { Load_Page(*PathCore_, page.Page_No, true); });
     // Pages of one document may differ in size and orientation.
     PathView_->Set_Page_Size(PathCore_->Page_Size);
     PathView_->Redraw(0);

@@ -35,16 +35,13 @@ bool File_Exists(const std::string& name)
 
 bool TForm_Main::Open_Doc(const std::string& name)
 {
-    if (!File_Exists(name))
+    if (Loading() || !File_Exists(name))
         return false;
     CB_Layer_RegMark->setChecked(true);
     CB_Layer_HalfCut->setChecked(true);
     CB_Layer_FullCut->setChecked(true);
     Load_Warnings_.clear();
-    {
-        TBusy_Cursor busy;
-        Load_Doc(*PathCore_, name, Preview_, true);
-    }
+    Run_Load([&] { Load_Doc(*PathCore_, name, Preview_, true); });
     // A page without cut objects is no failure (the pane and the mark field
     // tell about it); a file the PDF library could not load is, and then
     // the document, its name and its objects stay the previous ones.
@@ -73,6 +70,8 @@ void TForm_Main::Show_Load_Warnings(const std::string& name)
 
 void TForm_Main::Menu_File_OpenClick()
 {
+    if (Loading())
+        return;
     const std::string name = OnOpenDialog ? OnOpenDialog().toStdString() : std::string();
     if (name.empty() || !Is_Doc_Kind(File_Kind(name)))
         return;
@@ -84,6 +83,10 @@ void TForm_Main::Menu_File_OpenClick()
 
 void TForm_Main::Drop_Files(const std::vector<std::string>& names)
 {
+    // A drop reaches the window between two steps of a load; the user
+    // drops again once the page is read.
+    if (Loading())
+        return;
     const std::string previous = Doc_File_;
     Log_Clear();
     Doc_File_.clear();
@@ -120,7 +123,7 @@ void TForm_Main::Drop_Files(const std::vector<std::string>& names)
 
 bool TForm_Main::Open_Plot(const std::string& name)
 {
-    if (!File_Exists(name))
+    if (Loading() || !File_Exists(name))
         return false;
     const TPlot_Scale scale = Plot_Scale(CB_Plot_Scale->currentIndex());
     {
@@ -135,7 +138,7 @@ bool TForm_Main::Open_Plot(const std::string& name)
 
 bool TForm_Main::Reprocess(bool reset)
 {
-    if (!File_Exists(Doc_File_))
+    if (Loading() || !File_Exists(Doc_File_))
         return false;
     if (reset)
         Clear_Turns(PathCore_->Options);
@@ -153,18 +156,24 @@ void TForm_Main::Btn_ResetClick() { Reprocess(true); }
 
 void TForm_Main::Btn_RotateClick()
 {
+    if (Loading())
+        return;
     Rotate_Next(PathCore_->Options);
     Reprocess(false);
 }
 
 void TForm_Main::Btn_Flip_HorzClick()
 {
+    if (Loading())
+        return;
     PathCore_->Options.Set(coLoad_Doc_FlipH, !PathCore_->Options.Has(coLoad_Doc_FlipH));
     Reprocess(false);
 }
 
 void TForm_Main::Btn_Flip_VertClick()
 {
+    if (Loading())
+        return;
     PathCore_->Options.Set(coLoad_Doc_FlipV, !PathCore_->Options.Has(coLoad_Doc_FlipV));
     Reprocess(false);
 }
@@ -192,6 +201,8 @@ void TForm_Main::CB_Doc_FormatChange()
 
 void TForm_Main::Menu_File_CloseClick()
 {
+    if (Loading())
+        return;
     PathCore_->Objs_Clear_All();
     Preview_->Reset();
     PathView_->Redraw(0);
@@ -213,7 +224,7 @@ void TForm_Main::Menu_File_CloseClick()
 
 void TForm_Main::Btn_FileClick()
 {
-    if (Doc_File_.empty())
+    if (Loading() || Doc_File_.empty())
         return;
     const int entry = CB_Doc_Format->currentIndex();
     const TOut_Preset* preset = Save_Preset(entry);

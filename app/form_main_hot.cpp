@@ -50,6 +50,9 @@ private:
 void TForm_Main::Wire_Hot_Folder()
 {
     Hot_Watch_ = new THot_Folder_Watch(this);
+    // A look at the folder that comes while the window reads a page (its
+    // timer runs between the load's steps) waits for the next one.
+    Hot_Watch_->Set_Hold([this]() { return Loading(); });
     connect(Hot_Watch_, &THot_Folder_Watch::Message, this, [this](const QString& text) { Log(text.toStdString()); });
     connect(Hot_Watch_, &THot_Folder_Watch::Status, this, [this](const QString& text) { statusBar()->showMessage(text); });
     connect(Btn_HotFolder, &TImage_Button::Clicked, this, &TForm_Main::Btn_HotFolderClick);
@@ -95,10 +98,7 @@ bool TForm_Main::Hot_Convert(const std::string& claimed, const std::string& out_
     if (!Apply_Settings())
         return fail("the window's settings hold a field that is not a number");
     Load_Warnings_.clear();
-    {
-        TBusy_Cursor busy;
-        Load_Doc(*PathCore_, claimed, Preview_, true);
-    }
+    Run_Load([&] { Load_Doc(*PathCore_, claimed, Preview_, true); });
     // The page shown belongs to no document the save button could write:
     // its file is on its way to the done or failed folder.
     Doc_File_.clear();

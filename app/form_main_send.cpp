@@ -66,7 +66,7 @@ std::string TForm_Main::Save_Target() const
 void TForm_Main::Btn_SendClick()
 {
     const TCutter_Options& opt = PathCore_->Cutter;
-    if (Doc_File_.empty())
+    if (Loading() || Doc_File_.empty())
         return;
     if (opt.Send_Device.empty()) {
         Show_Error("No cutter", "Set the cutter's device on the \"Cutter\" page of Setup.");

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // What the main window tells about the job: the title (document, page,
-// unsaved mark), the status bar's job summary and last saved file, and the
-// notes drawn over the view (the drop hint before any document, a page
-// without the chosen cut layer).
+// unsaved mark), the status bar's job summary and last saved file, the
+// step of a long load, and the notes drawn over the view (the drop hint
+// before any document, a page without the chosen cut layer).
 #include "app/form_main.h"
 #include "app/job_summary.h"
+#include "app/load_progress.h"
 #include "pdf/pdf_doc.h"
 #include "views/path_view.h"
 
@@ -12,8 +13,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -118,4 +121,22 @@ void TForm_Main::Draw_View_Notes(QImage& bitmap, const QFont& font)
     const QString notice = Layer_Notice();
     if (!notice.isEmpty())
         Draw_Centred_Note(bitmap, font, notice, Notice_Ink, Notice_Back);
+}
+
+bool TForm_Main::Loading() const { return Load_Progress_ && Load_Progress_->Busy(); }
+
+void TForm_Main::Set_Progress_Delay(std::chrono::milliseconds delay) { Load_Progress_->Set_Delay(delay); }
+
+void TForm_Main::Run_Load(const std::function<void()>& load)
+{
+    {
+        TLoad_Scope scope(*Load_Progress_);
+        load();
+    }
+    if (Loading())
+        return;
+    if (std::exchange(Render_Skipped_, false))
+        PathView_->Redraw(0);
+    if (std::exchange(Close_Pending_, false))
+        QTimer::singleShot(0, this, [this] { close(); });
 }

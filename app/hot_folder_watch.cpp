@@ -61,7 +61,7 @@ void THot_Folder_Watch::Scan()
 {
     // A conversion lets events through (repaints); a look from inside one
     // waits for the next.
-    if (!Hot_ || Busy_)
+    if (!Hot_ || Busy_ || (Hold_ && Hold_()))
         return;
     const auto now = THot_Folder::TClock::now();
     if (now - Last_Take_Back_ > std::chrono::seconds(5)) {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QFileSystemWatcher;
 class QTimer;
@@ -37,6 +38,10 @@ public:
     int Done() const { return Done_; }
     int Failed() const { return Failed_; }
 
+    // While hold answers true, a look at the folder takes nothing and the
+    // next look (a notification or the rescan) tries again.
+    void Set_Hold(std::function<bool()> hold) { Hold_ = std::move(hold); }
+
     // For tests: how long a file must stay unchanged (default 2 s).
     void Set_Settle(std::chrono::milliseconds settle) { Settle_ = settle; }
 
@@ -54,6 +59,7 @@ private:
 
     std::unique_ptr<THot_Folder> Hot_;
     TConvert Convert_;
+    std::function<bool()> Hold_;
     QFileSystemWatcher* Notify_ = nullptr;
     QTimer* Rescan_ = nullptr;
     std::chrono::milliseconds Settle_{2000};

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -86,6 +87,36 @@ TEST_F(Hot_Folder_Window_Test, ConvertsIntoOutputAndMovesEachFile)
     Form->Btn_HotFolderClick();
     EXPECT_FALSE(Form->Hot_Watch()->Running());
     EXPECT_TRUE(Memo_Text().contains("Hot folder: 1 done, 1 failed, stopped"));
+}
+
+// The folder's timer runs between the steps of a page the user dropped;
+// its file waits for the next look after that page is read.
+TEST_F(Hot_Folder_Window_Test, WaitsWhileTheWindowReadsAPage)
+{
+    Store_Hot_Folders(f);
+    ASSERT_TRUE(Make_Doc(f.In + "/job.pdf", {"blackmark", "KissCut"}));
+    const std::string page = Dir.File("page.pdf");
+    ASSERT_TRUE(Make_Doc(page, {"KissCut"}));
+    Form->Hot_Watch()->Set_Settle(0ms);
+    Form->Btn_HotFolderClick();
+    ASSERT_TRUE(Form->Hot_Watch()->Running());
+    Form->Set_Progress_Delay(0ms);
+    int looks = 0;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (Form->Loading() && looks++ == 0)
+            Form->Hot_Watch()->Scan();
+    });
+    look.start();
+    ASSERT_TRUE(Form->Open_Doc(page));
+    look.stop();
+    ASSERT_GT(looks, 0);
+    EXPECT_TRUE(fs::exists(f.In + "/job.pdf"));
+    EXPECT_EQ(Form->Doc_File(), page);
+    Form->Hot_Watch()->Scan();
+    EXPECT_TRUE(fs::exists(f.Done + "/job.pdf"));
+    Form->Btn_HotFolderClick();
 }
 
 }  // namespace
