@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -424,6 +425,15 @@ QWidget* TForm_Main::Build_Body()
     Memo_Debug->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Set_Colors(Memo_Debug, Qt_Color(0xFFEFDF), Qt_Color(0x5A5A5A));
     Memo_Debug->setPlainText("drag & drop *.pdf or *.ai");
+    // A pane that shows its newest line keeps showing it when its range
+    // grows later (a relayout of the window, a late layout of the text); one
+    // scrolled back by the user stays where it is.
+    QScrollBar* lines = Memo_Debug->verticalScrollBar();
+    connect(lines, &QScrollBar::rangeChanged, Memo_Debug, [lines, last_max = lines->maximum()](int, int max) mutable {
+        if (lines->value() >= last_max)
+            lines->setValue(max);
+        last_max = max;
+    });
     Splitter1->addWidget(Memo_Debug);
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
