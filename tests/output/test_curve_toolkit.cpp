@@ -78,6 +78,13 @@ TEST(TxCurve, SegmentSearchMatchesThePlainSearchExactly)
             p = {coord(rng), coord(rng)};
         if (k % 10 == 0)
             P = Straight(coord(rng) + 250);  // polylines tie with the curve
+        // Crowded control points: most fractions fall into the last
+        // intervals of the arc table, many intervals get none.
+        if (k % 10 == 5)
+            P = {P[0], TdPt{P[0].X + 1, P[0].Y}, TdPt{P[0].X + 2, P[0].Y}, P[3]};
+        // Doubling back: the curve stops at its turn.
+        if (k % 10 == 7)
+            P = {P[0], P[3], P[3], P[0]};
         TxCurve c;
         c.Set_Curve(k % 3 == 0 ? 0 : 1, P);
         const double L = c.Mode == 1 ? c.Len_S : c.Len_T;
