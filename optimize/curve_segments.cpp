@@ -200,10 +200,23 @@ std::pair<double, double> Table_Length_Pair(const std::vector<TdPt>& pts, const 
 
 }  // namespace
 
-int TxCurve::Curve_Segments(double ratio) const
+namespace {
+
+// The points of every distinct fraction of the last table search on this
+// thread.
+std::vector<TdPt>& Table_Points()
 {
-    const double L = Mode == 1 ? Len_S : Len_T;
-    if (Degenerate_ || !(L > 0))
+    thread_local std::vector<TdPt> pts;
+    return pts;
+}
+
+// Curve_Segments of c; table tells whether it went to the table, whose
+// points are then in Table_Points().
+int Segment_Search(const TxCurve& c, double ratio, bool& table)
+{
+    table = false;
+    const double L = c.Mode == 1 ? c.Len_S : c.Len_T;
+    if (c.Degenerate() || !(L > 0))
         return 2;
     // One extra piece per 20 units; a curve this long gets 100 pieces
     // whatever its polylines reach.
@@ -222,7 +235,7 @@ int TxCurve::Curve_Segments(double ratio) const
     int first = 2;
     if (ratio < Direct_Below) {
         for (int n = 2; n <= std::min(last, Direct_Counts); ++n)
-            if (Reaches(Curve_Poly_Len(Mode, n)))
+            if (Reaches(c.Curve_Poly_Len(c.Mode, n)))
                 return n + extra;
         if (last <= Direct_Counts)
             return 100;
@@ -232,9 +245,10 @@ int TxCurve::Curve_Segments(double ratio) const
     // Every distinct point once, in rising order.
     const TFraction_Table& F = Fractions();
     thread_local std::vector<double> params;
-    thread_local std::vector<TdPt> pts;
-    Fraction_Params(*this, F.Value, params);
-    Bezier_Points(P, params, pts);
+    std::vector<TdPt>& pts = Table_Points();
+    Fraction_Params(c, F.Value, params);
+    Bezier_Points(c.P, params, pts);
+    table = true;
 
     // The counts above 50 have no multiple up to 100, so they are measured;
     // every smaller count is a divisor of one of them, its points are a
@@ -259,4 +273,31 @@ int TxCurve::Curve_Segments(double ratio) const
         }
     }
     return 100;
+}
+
+}  // namespace
+
+int TxCurve::Curve_Segments(double ratio) const
+{
+    bool table = false;
+    return Segment_Search(*this, ratio, table);
+}
+
+int TxCurve::Curve_Segments(double ratio, std::vector<TdPt>& pts) const
+{
+    bool table = false;
+    const int n = Segment_Search(*this, ratio, table);
+    pts.resize(size_t(n) + 1);
+    if (table) {
+        // The search has just set up these very points: i / n is one of
+        // its fractions, and equal fractions are equal doubles.
+        const TIds& id = Fractions().Id[n];
+        const std::vector<TdPt>& all = Table_Points();
+        for (int i = 0; i <= n; ++i)
+            pts[size_t(i)] = all[id[size_t(i)]];
+    } else {
+        for (int i = 0; i <= n; ++i)
+            pts[size_t(i)] = Curve_Point(Mode, static_cast<double>(i) / n);
+    }
+    return n;
 }

@@ -60,11 +60,10 @@ TCurve_Pieces Curve_Piece_Points(const TObj_List& objects, size_t first, size_t 
 int Curve_Piece_Run(TxCurve& curve, const TPath_Op& op, double ratio, std::vector<TdPt>* pts)
 {
     curve.Set_Curve(1, Op_Curve_Pts(op));
-    const int n = curve.Degenerate() ? 0 : curve.Curve_Segments(ratio);
-    if (!pts)
-        return n;
-    pts->resize(n == 0 ? 0 : size_t(n) + 1);
-    for (int i = 0; n > 0 && i <= n; ++i)
-        (*pts)[size_t(i)] = curve.Curve_Point(1, static_cast<double>(i) / n);
-    return n;
+    if (curve.Degenerate()) {
+        if (pts)
+            pts->clear();
+        return 0;
+    }
+    return pts ? curve.Curve_Segments(ratio, *pts) : curve.Curve_Segments(ratio);
 }

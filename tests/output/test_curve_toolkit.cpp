@@ -95,8 +95,18 @@ TEST(TxCurve, SegmentSearchMatchesThePlainSearchExactly)
             double r = c.Curve_Poly_Len(c.Mode, n) / L;
             ratios.insert(ratios.end(), {r, std::nextafter(r, 0.0), std::nextafter(r, 2.0)});
         }
-        for (double r : ratios)
+        for (double r : ratios) {
             ASSERT_EQ(c.Curve_Segments(r), Plain_Segments(c, r)) << "curve " << k << " ratio " << r;
+            // The points handed out with the count are Curve_Point's own.
+            std::vector<TdPt> pts;
+            const int n = c.Curve_Segments(r, pts);
+            ASSERT_EQ(n, Plain_Segments(c, r));
+            ASSERT_EQ(pts.size(), size_t(n) + 1);
+            for (int i = 0; i <= n; ++i) {
+                const TdPt p = c.Curve_Point(c.Mode, static_cast<double>(i) / n);
+                ASSERT_TRUE(pts[size_t(i)].X == p.X && pts[size_t(i)].Y == p.Y) << "curve " << k << " point " << i;
+            }
+        }
     }
 }
 
