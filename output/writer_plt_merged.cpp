@@ -33,7 +33,7 @@ std::string Upper(std::string s)
 
 std::string Coord_Text(float v, std::uint8_t num_format)
 {
-    return num_format == 1 ? Fmt("%1.1f", v) : Int_Text(v);
+    return num_format == 1 ? Fixed_Text(v, 1, 1) : Int_Text(v);
 }
 
 }  // namespace
