@@ -95,10 +95,14 @@ void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& lay
     if (!page.Script_Fault.empty())
         core.Note_Page_Fault(page.Script_Fault);
     Keep_Script_Lines(lines);
-    if (!lines.empty())
-        Run_Pipeline(core, list, Page_Read_Res, lines);
-    if (keep)
-        core.Text.insert(core.Text.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    if (lines.empty())
+        return;
+    if (!keep) {
+        Run_Pipeline(core, list, Page_Read_Res, std::move(lines));
+        return;
+    }
+    Run_Pipeline(core, list, Page_Read_Res, lines);
+    core.Text.insert(core.Text.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 
 std::string Page_Size_Text(TfPt size)

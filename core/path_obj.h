@@ -36,14 +36,16 @@ enum : std::uint8_t { cpPainted = 0, cpClipping = 1 };
 // One drawing operation. A closed subpath ends with an okLine back to its
 // start; there is no separate close kind.
 struct TPath_Op {
+    // The one-byte fields together, so that a page's many operations carry
+    // no padding between them.
     TOp_Kind Kind = okNone;
+    std::uint8_t Line_Mark = lmNone;
+    std::uint8_t Curve_Mark = 0;
     float Len = 0;
     TfRect Box;
     TfPt Center;
     TfPt Mid;
-    std::uint8_t Line_Mark = lmNone;
     TfPt Mark_A, Mark_B;
-    std::uint8_t Curve_Mark = 0;
     float Angle = 360.0f;
     float Angle_Len = 0;
     float Near_Dist = 2147483648.0f;

@@ -65,7 +65,11 @@ void Send_Summary(TPDF_PathCore& core, float total_ms)
 
 }  // namespace
 
-void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TStrings& lines)
+namespace {
+
+// The pipeline from the script lines; with drop given (the lines
+// themselves), they are freed once the objects are read.
+void Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TStrings& lines, TStrings* drop)
 {
     if (lines.empty())
         return;
@@ -74,6 +78,8 @@ void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TString
     core.Objs_Clear(list);
 
     Build_From_Script(core, list, lines);
+    if (drop)
+        TStrings().swap(*drop);
     Pre_Process(core, list);
     core.Debug_Msg("Step #1. Pre-Processing ");
     if (core.Options.Has(coOpti_AdjStartPt))
@@ -91,6 +97,18 @@ void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TString
     Build_Objs(core, list, core.Reports.Optimized, res);
 
     Send_Summary(core, lap.Lap_Ms());
+}
+
+}  // namespace
+
+void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TStrings& lines)
+{
+    Pipeline(core, list, res, lines, nullptr);
+}
+
+void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, TStrings&& lines)
+{
+    Pipeline(core, list, res, lines, &lines);
 }
 
 void Pre_Process(TPDF_PathCore& core, TObj_List& list)

@@ -7,6 +7,11 @@
 #include "core/path_core.h"
 
 void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TStrings& lines);
+// The same for script lines the caller no longer needs: they are freed as
+// soon as the objects are read from them, before the objects are measured,
+// so that a large page never holds its script and its flattened points at
+// once.
+void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, TStrings&& lines);
 void Pre_Process(TPDF_PathCore& core, TObj_List& list);
 void Adjust_StartPt(TPDF_PathCore& core, TObj_List& list);
 void Regs_From_Objs(TPDF_PathCore& core, TObj_List& objs, TObj_List& regs);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "core/text_format.h"
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <locale.h>
 
@@ -61,5 +63,28 @@ std::string Fmt(const char* fmt, ...)
   va_start(args, fmt);
   std::string out = VFmt(fmt, args);
   va_end(args);
+  return out;
+}
+
+void Append_Fixed(std::string& out, double v, int decimals, int width)
+{
+  // to_chars writes the digits printf's "%.*f" writes, rounded the same way.
+  char buf[400];
+  std::to_chars_result r{buf, std::errc::value_too_large};
+  if (std::isfinite(v) && decimals >= 0 && decimals <= 17)
+    r = std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::fixed, decimals);
+  if (r.ec != std::errc()) {
+    out += Fmt("%*.*f", width, decimals, v);
+    return;
+  }
+  const int n = static_cast<int>(r.ptr - buf);
+  if (n < width) out.append(static_cast<size_t>(width - n), ' ');
+  out.append(buf, static_cast<size_t>(n));
+}
+
+std::string Fixed_Text(double v, int decimals, int width)
+{
+  std::string out;
+  Append_Fixed(out, v, decimals, width);
   return out;
 }

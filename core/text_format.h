@@ -11,3 +11,10 @@ std::string Fmt(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // The same over a va_list, for callers that forward their own arguments.
 std::string VFmt(const char* fmt, va_list args);
+
+// v as Fmt("%W.Df", v) writes it (W = width, D = decimals, both from 0),
+// without the cost of a printf call: the plot writers write millions of
+// coordinates. Numbers that are not finite go through Fmt itself.
+std::string Fixed_Text(double v, int decimals, int width = 0);
+// The same appended to out.
+void Append_Fixed(std::string& out, double v, int decimals, int width = 0);

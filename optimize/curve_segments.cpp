@@ -67,8 +67,9 @@ constexpr double Direct_Below = 0.9999;
 constexpr double Rounding_Margin = 1e-12;
 
 // The curve parameters of the fractions s (rising, 0 first and 1 last), as
-// Curve_Point takes them. In mode 1 the arc table is walked forward instead
-// of searched, and the divisions, the bulk of the work, run two at a time.
+// Curve_Point takes them. In mode 1 each interval of the arc table takes
+// the run of fractions that falls into it, found by a binary search, and
+// the divisions of the run, the bulk of the work, run two at a time.
 void Fraction_Params(const TxCurve& c, const std::vector<double>& s, std::vector<double>& t)
 {
     const size_t count = s.size();
@@ -77,41 +78,51 @@ void Fraction_Params(const TxCurve& c, const std::vector<double>& s, std::vector
         std::copy(s.begin(), s.end(), t.begin());
         return;
     }
-    // Per interior fraction: the start of its table interval, the interval's
-    // lower and upper share.
-    thread_local std::vector<double> base, lo, hi;
-    base.resize(count);
-    lo.resize(count);
-    hi.resize(count);
     const auto& table = c.Arc_Table;
-    int interval = 1;
-    for (size_t k = 1; k + 1 < count; ++k) {
-        while (interval < 100 && table[interval] <= s[k])
-            ++interval;
-        base[k] = interval - 1;
-        lo[k] = table[interval - 1];
-        hi[k] = table[interval];
-    }
     t[0] = 0;
     t[count - 1] = 1;
+    // A fraction lies in the first interval whose upper share is above it
+    // (as Arc_To_T finds it); the last interval takes all the rest.
+    const size_t last = count - 1;
+    const double* sp = s.data();
+    double* tp = t.data();
     size_t k = 1;
+    for (int j = 1; j <= 100 && k < last; ++j) {
+        const size_t end =
+            j == 100 ? last : size_t(std::lower_bound(s.begin() + long(k), s.begin() + long(last), table[j]) - s.begin());
+        const double lo = table[j - 1], hi = table[j], base = j - 1;
 #if defined(__SSE2__)
-    const __m128d hundred = _mm_set1_pd(100);
-    for (; k + 2 < count; k += 2) {
-        const __m128d l = _mm_loadu_pd(&lo[k]);
-        const __m128d q = _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(&s[k]), l), _mm_sub_pd(_mm_loadu_pd(&hi[k]), l));
-        _mm_storeu_pd(&t[k], _mm_div_pd(_mm_add_pd(_mm_loadu_pd(&base[k]), q), hundred));
-    }
+        const __m128d l = _mm_set1_pd(lo), width = _mm_set1_pd(hi - lo), b = _mm_set1_pd(base),
+                      hundred = _mm_set1_pd(100);
+        for (; k + 1 < end; k += 2) {
+            const __m128d q = _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(sp + k), l), width);
+            _mm_storeu_pd(tp + k, _mm_div_pd(_mm_add_pd(b, q), hundred));
+        }
 #endif
-    for (; k + 1 < count; ++k)
-        t[k] = (base[k] + (s[k] - lo[k]) / (hi[k] - lo[k])) / 100;
+        for (; k < end; ++k)
+            tp[k] = (base + (sp[k] - lo) / (hi - lo)) / 100;
+    }
 }
 
 #if defined(__SSE2__)
 
+// The curve's coordinates, each in both lanes, set once per curve: the
+// points are written through the same type as the coordinates, so without
+// them in registers every pair would read the coordinates again.
+struct TBezier_Lanes {
+    __m128d X[4], Y[4];
+    explicit TBezier_Lanes(const TdPt4& P)
+    {
+        for (int i = 0; i < 4; ++i) {
+            X[i] = _mm_set1_pd(P[size_t(i)].X);
+            Y[i] = _mm_set1_pd(P[size_t(i)].Y);
+        }
+    }
+};
+
 // Two points of the curve, operation for operation as Bezier_Point, so the
 // results are the same doubles.
-inline void Bezier_Pair(const TdPt4& P, const double* t, TdPt* out)
+inline void Bezier_Pair(const TBezier_Lanes& P, const double* t, TdPt* out)
 {
     const __m128d T = _mm_loadu_pd(t);
     const __m128d U = _mm_sub_pd(_mm_set1_pd(1.0), T);
@@ -120,14 +131,14 @@ inline void Bezier_Pair(const TdPt4& P, const double* t, TdPt* out)
     const __m128d w1 = _mm_mul_pd(U, _mm_mul_pd(_mm_mul_pd(U, three), T));
     const __m128d w2 = _mm_mul_pd(U, _mm_mul_pd(_mm_mul_pd(T, three), T));
     const __m128d w3 = _mm_mul_pd(T, _mm_mul_pd(T, T));
-    auto axis = [&](double a, double b, double c, double d) {
-        __m128d r = _mm_mul_pd(w0, _mm_set1_pd(a));
-        r = _mm_add_pd(r, _mm_mul_pd(w1, _mm_set1_pd(b)));
-        r = _mm_add_pd(r, _mm_mul_pd(w2, _mm_set1_pd(c)));
-        return _mm_add_pd(r, _mm_mul_pd(w3, _mm_set1_pd(d)));
+    auto axis = [&](const __m128d* c) {
+        __m128d r = _mm_mul_pd(w0, c[0]);
+        r = _mm_add_pd(r, _mm_mul_pd(w1, c[1]));
+        r = _mm_add_pd(r, _mm_mul_pd(w2, c[2]));
+        return _mm_add_pd(r, _mm_mul_pd(w3, c[3]));
     };
-    const __m128d X = axis(P[0].X, P[1].X, P[2].X, P[3].X);
-    const __m128d Y = axis(P[0].Y, P[1].Y, P[2].Y, P[3].Y);
+    const __m128d X = axis(P.X);
+    const __m128d Y = axis(P.Y);
     _mm_storeu_pd(&out[0].X, _mm_unpacklo_pd(X, Y));
     _mm_storeu_pd(&out[1].X, _mm_unpackhi_pd(X, Y));
 }
@@ -137,13 +148,17 @@ inline void Bezier_Pair(const TdPt4& P, const double* t, TdPt* out)
 void Bezier_Points(const TdPt4& P, const std::vector<double>& t, std::vector<TdPt>& pts)
 {
     pts.resize(t.size());
+    const size_t count = t.size();
+    const double* tp = t.data();
+    TdPt* out = pts.data();
     size_t k = 0;
 #if defined(__SSE2__)
-    for (; k + 1 < t.size(); k += 2)
-        Bezier_Pair(P, &t[k], &pts[k]);
+    const TBezier_Lanes lanes(P);
+    for (; k + 1 < count; k += 2)
+        Bezier_Pair(lanes, tp + k, out + k);
 #endif
-    for (; k < t.size(); ++k)
-        pts[k] = Bezier_Point(P, t[k]);
+    for (; k < count; ++k)
+        out[k] = Bezier_Point(P, tp[k]);
 }
 
 // Length of the polyline of n pieces, summed in the order Curve_Poly_Len
@@ -163,9 +178,13 @@ std::pair<double, double> Table_Length_Pair(const std::vector<TdPt>& pts, const 
 #if defined(__SSE2__)
     const double* base = &pts[0].X;
     __m128d acc = _mm_setzero_pd();
+    __m128d prev_a = _mm_loadu_pd(base + 2 * a[0]), prev_b = _mm_loadu_pd(base + 2 * b[0]);
     for (int i = 1; i <= n; ++i) {
-        __m128d da = _mm_sub_pd(_mm_loadu_pd(base + 2 * a[i]), _mm_loadu_pd(base + 2 * a[i - 1]));
-        __m128d db = _mm_sub_pd(_mm_loadu_pd(base + 2 * b[i]), _mm_loadu_pd(base + 2 * b[i - 1]));
+        const __m128d cur_a = _mm_loadu_pd(base + 2 * a[i]), cur_b = _mm_loadu_pd(base + 2 * b[i]);
+        __m128d da = _mm_sub_pd(cur_a, prev_a);
+        __m128d db = _mm_sub_pd(cur_b, prev_b);
+        prev_a = cur_a;
+        prev_b = cur_b;
         da = _mm_mul_pd(da, da);
         db = _mm_mul_pd(db, db);
         // Lane 0: dx^2 + dy^2 of count n, lane 1 of count n + 1.
@@ -181,10 +200,23 @@ std::pair<double, double> Table_Length_Pair(const std::vector<TdPt>& pts, const 
 
 }  // namespace
 
-int TxCurve::Curve_Segments(double ratio) const
+namespace {
+
+// The points of every distinct fraction of the last table search on this
+// thread.
+std::vector<TdPt>& Table_Points()
 {
-    const double L = Mode == 1 ? Len_S : Len_T;
-    if (Degenerate_ || !(L > 0))
+    thread_local std::vector<TdPt> pts;
+    return pts;
+}
+
+// Curve_Segments of c; table tells whether it went to the table, whose
+// points are then in Table_Points().
+int Segment_Search(const TxCurve& c, double ratio, bool& table)
+{
+    table = false;
+    const double L = c.Mode == 1 ? c.Len_S : c.Len_T;
+    if (c.Degenerate() || !(L > 0))
         return 2;
     // One extra piece per 20 units; a curve this long gets 100 pieces
     // whatever its polylines reach.
@@ -203,7 +235,7 @@ int TxCurve::Curve_Segments(double ratio) const
     int first = 2;
     if (ratio < Direct_Below) {
         for (int n = 2; n <= std::min(last, Direct_Counts); ++n)
-            if (Reaches(Curve_Poly_Len(Mode, n)))
+            if (Reaches(c.Curve_Poly_Len(c.Mode, n)))
                 return n + extra;
         if (last <= Direct_Counts)
             return 100;
@@ -213,9 +245,10 @@ int TxCurve::Curve_Segments(double ratio) const
     // Every distinct point once, in rising order.
     const TFraction_Table& F = Fractions();
     thread_local std::vector<double> params;
-    thread_local std::vector<TdPt> pts;
-    Fraction_Params(*this, F.Value, params);
-    Bezier_Points(P, params, pts);
+    std::vector<TdPt>& pts = Table_Points();
+    Fraction_Params(c, F.Value, params);
+    Bezier_Points(c.P, params, pts);
+    table = true;
 
     // The counts above 50 have no multiple up to 100, so they are measured;
     // every smaller count is a divisor of one of them, its points are a
@@ -240,4 +273,31 @@ int TxCurve::Curve_Segments(double ratio) const
         }
     }
     return 100;
+}
+
+}  // namespace
+
+int TxCurve::Curve_Segments(double ratio) const
+{
+    bool table = false;
+    return Segment_Search(*this, ratio, table);
+}
+
+int TxCurve::Curve_Segments(double ratio, std::vector<TdPt>& pts) const
+{
+    bool table = false;
+    const int n = Segment_Search(*this, ratio, table);
+    pts.resize(size_t(n) + 1);
+    if (table) {
+        // The search has just set up these very points: i / n is one of
+        // its fractions, and equal fractions are equal doubles.
+        const TIds& id = Fractions().Id[n];
+        const std::vector<TdPt>& all = Table_Points();
+        for (int i = 0; i <= n; ++i)
+            pts[size_t(i)] = all[id[size_t(i)]];
+    } else {
+        for (int i = 0; i <= n; ++i)
+            pts[size_t(i)] = Curve_Point(Mode, static_cast<double>(i) / n);
+    }
+    return n;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 using TdPt4 = std::array<TdPt, 4>;
 
@@ -59,6 +60,9 @@ public:
     // Number of straight pieces (2..100) whose polyline reaches ratio of the
     // curve length, plus one per 20 units of length.
     int Curve_Segments(double ratio) const;
+    // The same count n, and with it the points Curve_Point(Mode, i / n),
+    // i = 0..n, taken from the search where it set them up already.
+    int Curve_Segments(double ratio, std::vector<TdPt>& pts) const;
 
     // True when all points coincide: the curve is one point, has no length
     // and is cut into two pieces.

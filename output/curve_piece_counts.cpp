@@ -26,17 +26,8 @@ void Count_Range(const std::vector<const TPath_Op*>& curves, int from, int to, d
                  std::vector<std::vector<TdPt>>* pts)
 {
     TxCurve curve;
-    for (int k = from; k < to; ++k) {
-        curve.Set_Curve(1, Op_Curve_Pts(*curves[size_t(k)]));
-        const int n = curve.Degenerate() ? 0 : curve.Curve_Segments(ratio);
-        out[size_t(k)] = n;
-        if (!pts || n == 0)
-            continue;
-        std::vector<TdPt>& p = (*pts)[size_t(k)];
-        p.resize(size_t(n) + 1);
-        for (int i = 0; i <= n; ++i)
-            p[size_t(i)] = curve.Curve_Point(1, static_cast<double>(i) / n);
-    }
+    for (int k = from; k < to; ++k)
+        out[size_t(k)] = Curve_Piece_Run(curve, *curves[size_t(k)], ratio, pts ? &(*pts)[size_t(k)] : nullptr);
 }
 
 }  // namespace
@@ -64,4 +55,15 @@ TCurve_Pieces Curve_Piece_Points(const TObj_List& objects, size_t first, size_t 
     Parallel_For(static_cast<int>(curves.size()), Curves_Per_Part,
                  [&](int from, int to) { Count_Range(curves, from, to, ratio, r.Counts, &r.Pts); });
     return r;
+}
+
+int Curve_Piece_Run(TxCurve& curve, const TPath_Op& op, double ratio, std::vector<TdPt>* pts)
+{
+    curve.Set_Curve(1, Op_Curve_Pts(op));
+    if (curve.Degenerate()) {
+        if (pts)
+            pts->clear();
+        return 0;
+    }
+    return pts ? curve.Curve_Segments(ratio, *pts) : curve.Curve_Segments(ratio);
 }

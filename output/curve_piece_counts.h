@@ -23,3 +23,9 @@ TCurve_Pieces Curve_Piece_Points(const TObj_List& objects, double ratio);
 // The same for objects [first, end) of the list only: a writer takes the
 // list in blocks, so that the points of a whole page are never held at once.
 TCurve_Pieces Curve_Piece_Points(const TObj_List& objects, size_t first, size_t end, double ratio);
+
+class TxCurve;
+// One curve operation's count, and with pts given its points, set up in
+// curve (a scratch the caller keeps, so that a walk over many curves
+// allocates nothing): what the functions above give for that curve.
+int Curve_Piece_Run(TxCurve& curve, const TPath_Op& op, double ratio, std::vector<TdPt>* pts);

@@ -95,7 +95,7 @@ void Write_DMPL(const TPDF_PathCore& core, const TObj_List& objects, TStrings& l
         return;
     const TfPt o = core.Reg.Origin;
     const bool as_float = core.Save_Num_Format == nfFloat;
-    auto N = [&](double v) { return as_float ? Fmt("%4.1f", v) : Int_Text(v); };
+    auto N = [&](double v) { return as_float ? Fixed_Text(v, 1, 4) : Int_Text(v); };
     auto Q = [&](TfPt p) {
         float y = p.Y - o.Y, x = p.X - o.X;
         return N(Pt_To_Unit(unit, y)) + "," + N(Pt_To_Unit(unit, x)) + " ";

@@ -15,7 +15,7 @@ namespace {
 // Shortest fixed text of v with at most 4 decimals ("12.5", "300", "0").
 std::string Num(double v)
 {
-    std::string s = Fmt("%.4f", v);
+    std::string s = Fixed_Text(v, 4);
     while (!s.empty() && s.back() == '0')
         s.pop_back();
     if (!s.empty() && s.back() == '.')

@@ -3,6 +3,7 @@
 #include "core/path_walk.h"
 
 #include "core/text_format.h"
+#include "core/worker_pool.h"
 #include "core/units.h"
 #include "optimize/curve_toolkit.h"
 #include "output/curve_piece_counts.h"
@@ -32,7 +33,7 @@ std::string Upper(std::string s)
 
 std::string Coord_Text(float v, std::uint8_t num_format)
 {
-    return num_format == 1 ? Fmt("%1.1f", v) : Int_Text(v);
+    return num_format == 1 ? Fixed_Text(v, 1, 1) : Int_Text(v);
 }
 
 }  // namespace
@@ -135,9 +136,53 @@ void TOPlt::OPlt_Copy(TStrings& out)
 
 namespace {
 
-// Objects whose curves are set up together: enough curves to keep every
-// worker busy, few enough points to hold.
+// Objects written together on the worker threads: enough to keep every
+// worker busy, few enough that their lines are not all held twice.
 constexpr size_t kObjs_Per_Block = 2048;
+// Below this many objects a part costs more to hand over than to write.
+constexpr int kObjs_Per_Part = 16;
+
+struct TTarvex_Setup {
+    const TTarvex_Options& Opt;
+    double Ratio;
+    TfPt Conv(double x, double y) const
+    {
+        return TfPt{static_cast<float>(Pt_To_Px(Opt.Dpi, x)),
+                    static_cast<float>(Pt_To_Px(Opt.Dpi, Opt.Ref_Box.Bottom - y))};
+    }
+};
+
+// The lines of one object. Every object starts with a fresh run and
+// instruction state, so objects can be written apart and their lines put
+// together in list order afterwards. Each curve is set up once, for its
+// piece count and its points together.
+void Write_Tarvex_Obj(const TPath_Obj& obj, const TTarvex_Setup& s, TStrings& out)
+{
+    const std::uint8_t num = s.Opt.Num_Format;
+    const double min_dist = s.Opt.Min_Dist;
+    thread_local TxCurve curve;
+    thread_local std::vector<TdPt> pts;
+    TObj_Pts run;
+    TOPlt plt;
+    plt.OPlt_Reset();
+    Walk_Ops(obj.Ops, TOp_Walker{[&](const TPath_Op& op) {
+                                     plt.OPlt_Flush(run, num);
+                                     TfPt p = s.Conv(op.Pt[1].X, op.Pt[1].Y);
+                                     plt.OPlt_Cmd("PU", Coord_Text(p.X, num) + "," + Coord_Text(p.Y, num) + ";");
+                                 },
+                                 [&](const TPath_Op& op) { run.ObjPts_Add(s.Conv(op.Pt[1].X, op.Pt[1].Y), min_dist); },
+                                 [&](const TPath_Op& op) {
+                                     // A curve of one point adds its end point once.
+                                     if (Curve_Piece_Run(curve, op, s.Ratio, &pts) == 0) {
+                                         run.ObjPts_Add(s.Conv(op.Pt[3].X, op.Pt[3].Y), min_dist);
+                                         return;
+                                     }
+                                     for (const TdPt& p : pts)
+                                         run.ObjPts_Add(s.Conv(p.X, p.Y), min_dist);
+                                 }});
+    plt.OPlt_Flush(run, num);
+    plt.OPlt_Copy(out);
+}
 
 }  // namespace
 
@@ -149,49 +194,22 @@ void Write_PLT_Tarvex(const TPDF_PathCore&, const TObj_List& objects, TStrings& 
         fid = 100;
     if (fid < 50)
         fid = 50;
-    const double ratio = fid / 100;
-    const double dpi = options.Dpi;
-    const float bottom = options.Ref_Box.Bottom;
-    auto Conv = [&](double x, double y) {
-        return TfPt{static_cast<float>(Pt_To_Px(dpi, x)), static_cast<float>(Pt_To_Px(dpi, bottom - y))};
-    };
+    const TTarvex_Setup setup{options, fid / 100};
 
     lines.push_back(options.Header + ";");
-    // Every curve is set up once, on the worker threads, for its count
-    // and its points together; a block of objects at a time, so that the
-    // points of a large page are not all held at once.
-    TCurve_Pieces pieces;
-    size_t next_curve = 0, block_end = 0;
-    TObj_Pts run;
-    TOPlt plt;
-    for (size_t k = 0; k < objects.size(); ++k) {
-        if (k == block_end) {
-            block_end = std::min(objects.size(), k + kObjs_Per_Block);
-            pieces = Curve_Piece_Points(objects, k, block_end, ratio);
-            next_curve = 0;
-        }
-        const auto& obj = objects[k];
-        plt.OPlt_Reset();
-        Walk_Ops(obj->Ops, TOp_Walker{[&](const TPath_Op& op) {
-                                          plt.OPlt_Flush(run, options.Num_Format);
-                                          TfPt p = Conv(op.Pt[1].X, op.Pt[1].Y);
-                                          plt.OPlt_Cmd("PU", Coord_Text(p.X, options.Num_Format) + "," +
-                                                                 Coord_Text(p.Y, options.Num_Format) + ";");
-                                      },
-                                      [&](const TPath_Op& op) {
-                                          run.ObjPts_Add(Conv(op.Pt[1].X, op.Pt[1].Y), options.Min_Dist);
-                                      },
-                                      [&](const TPath_Op& op) {
-                                          const std::vector<TdPt>& pts = pieces.Pts[next_curve++];
-                                          // A curve of one point adds its end point once.
-                                          if (pts.empty()) {
-                                              run.ObjPts_Add(Conv(op.Pt[3].X, op.Pt[3].Y), options.Min_Dist);
-                                              return;
-                                          }
-                                          for (const TdPt& p : pts)
-                                              run.ObjPts_Add(Conv(p.X, p.Y), options.Min_Dist);
-                                      }});
-        plt.OPlt_Flush(run, options.Num_Format);
-        plt.OPlt_Copy(lines);
+    // The objects of a block are written on the worker threads, each into
+    // its own slot, and their lines appended in list order: the file does
+    // not depend on the threads.
+    std::vector<TStrings> block;
+    for (size_t first = 0; first < objects.size(); first += kObjs_Per_Block) {
+        const size_t count = std::min(objects.size() - first, kObjs_Per_Block);
+        block.assign(count, TStrings{});
+        Parallel_For(static_cast<int>(count), kObjs_Per_Part, [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                Write_Tarvex_Obj(*objects[first + size_t(i)], setup, block[size_t(i)]);
+        });
+        for (TStrings& obj_lines : block)
+            for (std::string& line : obj_lines)
+                lines.push_back(std::move(line));
     }
 }

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -146,6 +148,7 @@ std::string Canvas_Script_Of_Page(fz_context* ctx, fz_page* page, float dpi, std
     // allocator hand large blocks back to the system and fault them in again
     // on every call, which costs more than the writing itself.
     constexpr std::size_t Keep_Limit = 64u << 20;
+    constexpr std::size_t Keep_Size = 8u << 20;
     thread_local std::string scratch;
     scratch.clear();
     if (!(dpi > 0))
@@ -159,6 +162,11 @@ std::string Canvas_Script_Of_Page(fz_context* ctx, fz_page* page, float dpi, std
         message = message.empty() ? "out of memory" : "out of memory; " + message;
     if (error)
         *error = message;
+    // A large page's script is handed over whole instead of copied: a copy
+    // would hold it twice, and the buffer kept after it would hold it for
+    // the rest of the run.
+    if (scratch.size() > Keep_Size)
+        return std::exchange(scratch, std::string());
     std::string text;
     try {
         text = scratch;

@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,6 +43,32 @@ TEST(Fmt, Ignores_Process_Numeric_Locale)
     std::string out = Fmt("%4.1f", 2.5);
     std::setlocale(LC_NUMERIC, old.c_str());
     EXPECT_EQ(out, " 2.5");
+}
+
+// Fixed_Text stands in for printf in the writers: it must give the very
+// same text, ties and signs included.
+TEST(Fixed_Text, Matches_Printf)
+{
+    std::vector<double> values{0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.25, 0.125, 0.03125, 12.00005, -0.00004, -0.04,
+                               99.95, 999999.99995, 1e17, -1e-300, 123456789.123456789,
+                               std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                               std::nan("")};
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> wide(-40000, 40000);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(wide(rng));
+        // Exact binary fractions: halfway cases of every decimal count.
+        values.push_back(std::ldexp(static_cast<double>(rng() % 200000) - 100000, -static_cast<int>(rng() % 12)));
+        values.push_back(static_cast<float>(wide(rng)));
+    }
+    for (double v : values)
+        for (auto [decimals, width] : {std::pair{4, 4}, {4, 0}, {1, 4}, {1, 1}, {2, 4}}) {
+            const std::string want = Fmt("%*.*f", width, decimals, v);
+            ASSERT_EQ(Fixed_Text(v, decimals, width), want) << v << " %" << width << "." << decimals << "f";
+        }
+    std::string out = "x";
+    Append_Fixed(out, 3.14159, 1, 4);
+    EXPECT_EQ(out, "x 3.1");
 }
 
 }  // namespace

@@ -78,6 +78,13 @@ TEST(TxCurve, SegmentSearchMatchesThePlainSearchExactly)
             p = {coord(rng), coord(rng)};
         if (k % 10 == 0)
             P = Straight(coord(rng) + 250);  // polylines tie with the curve
+        // Crowded control points: most fractions fall into the last
+        // intervals of the arc table, many intervals get none.
+        if (k % 10 == 5)
+            P = {P[0], TdPt{P[0].X + 1, P[0].Y}, TdPt{P[0].X + 2, P[0].Y}, P[3]};
+        // Doubling back: the curve stops at its turn.
+        if (k % 10 == 7)
+            P = {P[0], P[3], P[3], P[0]};
         TxCurve c;
         c.Set_Curve(k % 3 == 0 ? 0 : 1, P);
         const double L = c.Mode == 1 ? c.Len_S : c.Len_T;
@@ -88,8 +95,18 @@ TEST(TxCurve, SegmentSearchMatchesThePlainSearchExactly)
             double r = c.Curve_Poly_Len(c.Mode, n) / L;
             ratios.insert(ratios.end(), {r, std::nextafter(r, 0.0), std::nextafter(r, 2.0)});
         }
-        for (double r : ratios)
+        for (double r : ratios) {
             ASSERT_EQ(c.Curve_Segments(r), Plain_Segments(c, r)) << "curve " << k << " ratio " << r;
+            // The points handed out with the count are Curve_Point's own.
+            std::vector<TdPt> pts;
+            const int n = c.Curve_Segments(r, pts);
+            ASSERT_EQ(n, Plain_Segments(c, r));
+            ASSERT_EQ(pts.size(), size_t(n) + 1);
+            for (int i = 0; i <= n; ++i) {
+                const TdPt p = c.Curve_Point(c.Mode, static_cast<double>(i) / n);
+                ASSERT_TRUE(pts[size_t(i)].X == p.X && pts[size_t(i)].Y == p.Y) << "curve " << k << " point " << i;
+            }
+        }
     }
 }
 
