@@ -54,10 +54,13 @@ std::unique_ptr<TForm_Main> New_Window()
 }
 
 // A window with the page open and drawn, kept between runs of one size.
+// Emptied before the application goes: a window outliving it would warn
+// from its destructor.
+std::map<int, std::unique_ptr<TForm_Main>> Open_Windows;
+
 TForm_Main& Open_Window(int n)
 {
-    static std::map<int, std::unique_ptr<TForm_Main>> windows;
-    auto& w = windows[n];
+    auto& w = Open_Windows[n];
     if (!w) {
         w = New_Window();
         w->Drop_Files({Page_File(n)});
@@ -147,5 +150,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Open_Windows.clear();
     return 0;
 }

@@ -6,14 +6,6 @@
 
 #include <cmath>
 
-TfPt Op_Start_Pt(const TPath_Op& op) { return op.Kind == okMove ? op.Pt[1] : op.Pt[0]; }
-
-TfPt Op_End_Pt(const TPath_Op& op) { return op.Kind == okCurve ? op.Pt[3] : op.Pt[1]; }
-
-TfPt Obj_Start_Pt(const TPath_Obj& obj) { return obj.Ops.empty() ? TfPt{} : Op_Start_Pt(obj.Ops.front()); }
-
-TfPt Obj_End_Pt(const TPath_Obj& obj) { return obj.Ops.empty() ? TfPt{} : Op_End_Pt(obj.Ops.back()); }
-
 bool Obj_Is_Open(const TPath_Obj& obj)
 {
     return Pt_To_Mm(Pt_Dist(Obj_Start_Pt(obj), Obj_End_Pt(obj))) > 0.1;

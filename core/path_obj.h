@@ -119,10 +119,12 @@ struct TCut_Split {
     bool Cut2 = true;
 };
 
-TfPt Op_Start_Pt(const TPath_Op& op);
-TfPt Op_End_Pt(const TPath_Op& op);
-TfPt Obj_Start_Pt(const TPath_Obj& obj);
-TfPt Obj_End_Pt(const TPath_Obj& obj);
+// Inline: the view asks for these once or more per operation on every
+// redraw.
+inline TfPt Op_Start_Pt(const TPath_Op& op) { return op.Kind == okMove ? op.Pt[1] : op.Pt[0]; }
+inline TfPt Op_End_Pt(const TPath_Op& op) { return op.Kind == okCurve ? op.Pt[3] : op.Pt[1]; }
+inline TfPt Obj_Start_Pt(const TPath_Obj& obj) { return obj.Ops.empty() ? TfPt{} : Op_Start_Pt(obj.Ops.front()); }
+inline TfPt Obj_End_Pt(const TPath_Obj& obj) { return obj.Ops.empty() ? TfPt{} : Op_End_Pt(obj.Ops.back()); }
 bool Obj_Is_Open(const TPath_Obj& obj);
 TfRect Obj_Ops_Box(const TPath_Obj& obj);
 TfPt Obj_Near_Origin_Op(const TPath_Obj& obj);

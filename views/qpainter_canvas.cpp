@@ -50,6 +50,15 @@ TQPainter_Canvas::TQPainter_Canvas(QPainter& painter) : P_(painter)
 
 void TQPainter_Canvas::Set_Pen(TColor color, int width)
 {
+    // The view sets the pen once or more per object: the same pen again is
+    // only brought back to the painter, not built anew.
+    if (Pen_Set_ && color == Pen_Color_ && width == Pen_Width_) {
+        Use_Pen();
+        return;
+    }
+    Pen_Set_ = true;
+    Pen_Color_ = color;
+    Pen_Width_ = width;
     // Thin lines stop short of their end pixel; thick ones get round ends
     // so that redrawn warning lines cover the joints.
     Pen_ = QPen(To_QColor(color), std::max(width, 1), Qt::SolidLine, width > 1 ? Qt::RoundCap : Qt::FlatCap,

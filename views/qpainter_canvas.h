@@ -48,6 +48,10 @@ private:
 
     QPainter& P_;
     QPen Pen_;
+    // What Pen_ was built from, so that setting the same pen again is cheap.
+    bool Pen_Set_ = false;
+    TColor Pen_Color_ = 0;
+    int Pen_Width_ = 0;
     QColor Brush_Color_{Qt::white};
     TBrush_Style Brush_Style_ = bsSolid;
     QColor Font_Color_{Qt::black};
