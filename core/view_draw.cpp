@@ -24,6 +24,16 @@ bool In_Clip(const TiRect& clip, TiPt p, int margin)
            p.Y < clip.Bottom + margin;
 }
 
+// The line from a to b lies wholly left, right, above or below clip grown
+// by margin pixels, so drawing it would change no pixel.
+bool Beside_Clip(const TiRect& clip, TiPt a, TiPt b, int margin)
+{
+    return (a.X < clip.Left - margin && b.X < clip.Left - margin) ||
+           (a.X >= clip.Right + margin && b.X >= clip.Right + margin) ||
+           (a.Y < clip.Top - margin && b.Y < clip.Top - margin) ||
+           (a.Y >= clip.Bottom + margin && b.Y >= clip.Bottom + margin);
+}
+
 // The travel from the mark origin through every cut object in cut order,
 // with the object numbers; numbering runs on from ObjHs_ into ObjFs_.
 void Draw_Route(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf, TLabel_Space* space)
@@ -31,7 +41,8 @@ void Draw_Route(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& x
     const TCoreOptions& o = core.Options;
     canvas.Set_Pen(Draw_Clr_Red, 1);
     canvas.Set_Brush(Draw_Clr_White, bsClear);
-    canvas.Move_To(To_Screen(xf, core.Reg.Origin));
+    TiPt at = To_Screen(xf, core.Reg.Origin);
+    canvas.Move_To(at);
     TLabel_Space& labels = *space;
     const TiRect clip = canvas.Clip_Rect();
     int n = 0;
@@ -39,7 +50,9 @@ void Draw_Route(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& x
         for (const auto& obj : list) {
             ++n;
             const TiPt start = To_Screen(xf, Obj_Start_Pt(*obj));
-            if (o.Has(coRender_Show_Route))
+            // Zoomed in on a large job, most travel lies off the view: a
+            // line wholly to one side of it is passed over, not clipped.
+            if (o.Has(coRender_Show_Route) && !Beside_Clip(clip, at, start, 2))
                 canvas.Line_To(start);
             if (shown) {
                 const std::string num = std::to_string(n);
@@ -63,7 +76,8 @@ void Draw_Route(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& x
                     canvas.Set_Edge(0, 0);
                 }
             }
-            canvas.Move_To(To_Screen(xf, Obj_End_Pt(*obj)));
+            at = To_Screen(xf, Obj_End_Pt(*obj));
+            canvas.Move_To(at);
         }
     };
     walk(core.ObjHs_, core.Renders.Has(roHalfCut));

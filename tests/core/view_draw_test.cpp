@@ -159,6 +159,26 @@ TEST_F(View_Draw, Route_And_Numbers_Follow_The_Cut_Order)
     EXPECT_EQ(texts[1].Pts[0], (TiPt{22, 20}));
 }
 
+// Travel wholly beside the view (clip 0..400 x 0..300) is left out; travel
+// that crosses the view, even with both ends outside it, is drawn.
+TEST_F(View_Draw, Route_Beside_The_View_Is_Left_Out)
+{
+    core.Reg.Origin = {-50, 100};
+    core.Options = {coRender_Show_Route};
+    core.Renders = {roHalfCut};
+    core.ObjHs_.push_back(Built({{-40, 10}, {-30, 10}}));    // left of the view, from the origin also left
+    core.ObjHs_.push_back(Built({{500, 10}, {510, 10}}));    // across the view
+    core.ObjHs_.push_back(Built({{520, 400}, {530, 400}}));  // right of it and below
+    core.ObjHs_.push_back(Built({{100, 350}, {110, 350}}));  // below it
+    core.ObjHs_.push_back(Built({{200, 100}, {210, 100}}));  // into the view
+    Draw_View(core, canvas, Identity);
+
+    std::vector<std::vector<TiPt>> route;
+    for (const auto& c : canvas.In_Color(ccLine, Draw_Clr_Red))
+        route.push_back(c.Pts);
+    EXPECT_EQ(route, (std::vector<std::vector<TiPt>>{{{-30, 10}, {500, 10}}, {{110, 350}, {200, 100}}}));
+}
+
 TEST_F(View_Draw, Numbers_And_Route_Need_Their_Options)
 {
     core.Renders = {roHalfCut};
