@@ -2,9 +2,14 @@
 #include "app_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
@@ -87,5 +92,21 @@ void Form_Main_Test::Show_Active()
 }
 
 QString Form_Main_Test::Memo_Text() const { return Child<QPlainTextEdit>("Memo_Debug")->toPlainText(); }
+
+TCaption Caption_Of(QWidget* control)
+{
+    TCaption c;
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        opt.text = box->text();
+        c.Left = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box).left();
+        c.Text = box->text();
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        c.Left = label->contentsRect().left() + label->margin() + std::max(0, label->indent());
+        c.Text = label->text();
+    }
+    return c;
+}
 
 }  // namespace app_test

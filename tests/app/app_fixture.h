@@ -32,6 +32,14 @@ bool Make_Plot(const std::string& path);
 
 bool Write_Text(const std::string& path, const std::string& text);
 
+// A check box's or label's caption and where its letters start, in the
+// control's own pixels (empty for other controls).
+struct TCaption {
+    QString Text;
+    int Left = 0;
+};
+TCaption Caption_Of(QWidget* control);
+
 struct TMessage {
     QString Title, Text;
 };

@@ -24,18 +24,7 @@ namespace {
 // The box a caption's letters take, in the top panel's pixels.
 QRect Letters_Box(QWidget* control)
 {
-    QString text;
-    int left = 0;
-    if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        QStyleOptionButton opt;
-        opt.initFrom(box);
-        opt.text = box->text();
-        left = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box).left();
-        text = box->text();
-    } else if (auto* label = qobject_cast<QLabel*>(control)) {
-        left = label->contentsRect().left() + label->margin() + std::max(0, label->indent());
-        text = label->text();
-    }
+    const auto [text, left] = Caption_Of(control);
     const QFontMetrics fm(control->font());
     const QRect letters = fm.boundingRect(text);
     return QRect(control->x() + left, control->y() + (control->height() - fm.height()) / 2,

@@ -202,18 +202,7 @@ namespace {
 // of blanks end and start, in the parent's pixels.
 std::pair<int, int> Letters_Around_Blanks(QWidget* control)
 {
-    QString text;
-    int left = 0;
-    if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        QStyleOptionButton opt;
-        opt.initFrom(box);
-        opt.text = box->text();
-        left = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box).left();
-        text = box->text();
-    } else if (auto* label = qobject_cast<QLabel*>(control)) {
-        left = label->contentsRect().left();
-        text = label->text();
-    }
+    const auto [text, left] = Caption_Of(control);
     int best = 0, best_len = 0;
     for (int i = 0; i < text.size();) {
         int j = i;
