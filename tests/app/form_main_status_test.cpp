@@ -8,10 +8,7 @@
 #include "views/path_view.h"
 #include "views/tree_view.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -203,15 +200,7 @@ namespace {
 std::pair<int, int> Letters_Around_Blanks(QWidget* control)
 {
     const auto [text, left] = Caption_Of(control);
-    int best = 0, best_len = 0;
-    for (int i = 0; i < text.size();) {
-        int j = i;
-        while (j < text.size() && text[j] == ' ')
-            ++j;
-        if (j - i > best_len)
-            best = i, best_len = j - i;
-        i = j > i ? j : i + 1;
-    }
+    const auto [best, best_len] = Blank_Run(text);
     const QFontMetrics fm(control->font());
     const int x = control->x() + left;
     // The run may be drawn wider than the font's blanks make it.
