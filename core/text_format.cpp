@@ -88,3 +88,11 @@ std::string Fixed_Text(double v, int decimals, int width)
   Append_Fixed(out, v, decimals, width);
   return out;
 }
+
+std::string Fixed_Pair(double a, double b, int decimals, int width)
+{
+  std::string out = Fixed_Text(a, decimals, width);
+  out += ',';
+  Append_Fixed(out, b, decimals, width);
+  return out;
+}

@@ -35,9 +35,6 @@ void Write_GPGL(const TPDF_PathCore& core, const TObj_List& objects, TStrings& l
     const TfPt o = core.Reg.Origin;
     Write_BZ_Walk(objects, lines, [&](TfPt p) {
         float y = p.Y - o.Y, x = p.X - o.X;
-        std::string text = Fixed_Text(Pt_To_Unit(unit, y), 4, 4);
-        text += ',';
-        Append_Fixed(text, Pt_To_Unit(unit, x), 4, 4);
-        return text;
+        return Fixed_Pair(Pt_To_Unit(unit, y), Pt_To_Unit(unit, x), 4, 4);
     });
 }

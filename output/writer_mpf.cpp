@@ -8,9 +8,6 @@
 void Write_MPF_Body(const TPDF_PathCore&, const TObj_List& objects, TStrings& lines, TPlot_Unit unit)
 {
     Write_BZ_Walk(objects, lines, [&](TfPt p) {
-        std::string text = Fixed_Text(Pt_To_Unit(unit, p.X), 4, 4);
-        text += ',';
-        Append_Fixed(text, Pt_To_Unit(unit, p.Y), 4, 4);
-        return text;
+        return Fixed_Pair(Pt_To_Unit(unit, p.X), Pt_To_Unit(unit, p.Y), 4, 4);
     });
 }

@@ -2,6 +2,7 @@
 // The cutter options of vantrel-cli: their values, their errors, their
 // help lines, and a run that cuts with overcut and sends the job.
 #include "app/cli/cli_options.h"
+#include "cli_parse.h"
 #include "app/cli/cli_run.h"
 
 #include "support/pdf_fixture.h"
@@ -19,16 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-using TArgs = std::vector<std::string>;
-
-TCli_Options Parse_Ok(const TArgs& args)
-{
-    TCli_Options o;
-    std::string err;
-    EXPECT_TRUE(Parse_Cli_Args(args, o, err)) << err;
-    return o;
-}
 
 TEST(Cli_Cutter_Options, OffByDefault)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The command line of vantrel-cli: defaults, every option, and the errors.
 #include "app/cli/cli_options.h"
+#include "cli_parse.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,6 @@
 #include <vector>
 
 namespace {
-
-using TArgs = std::vector<std::string>;
-
-TCli_Options Parse_Ok(const TArgs& args)
-{
-    TCli_Options o;
-    std::string err;
-    EXPECT_TRUE(Parse_Cli_Args(args, o, err)) << err;
-    EXPECT_EQ(err, "");
-    return o;
-}
 
 TEST(Cli_Options, DefaultsAreTheWindowsAtStartUp)
 {

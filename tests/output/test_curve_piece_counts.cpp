@@ -36,24 +36,35 @@ TObj_List Mixed_Objects(int count)
     return objs;
 }
 
+// Calls fn(curve set up from the operation, its index among the curves)
+// for every curve of objs in list order.
+template <class Fn>
+void For_Each_Curve(const TObj_List& objs, Fn fn)
+{
+    size_t k = 0;
+    TxCurve curve;
+    for (const auto& obj : objs)
+        for (const TPath_Op& op : obj->Ops) {
+            if (op.Kind != okCurve)
+                continue;
+            curve.Set_Curve(1, Op_Curve_Pts(op));
+            fn(curve, k++);
+        }
+}
+
 TEST(CurvePieceCounts, MatchTheCountOfEachCurveInOrder)
 {
     const TObj_List objs = Mixed_Objects(700);
     for (double ratio : {1.0, 0.993642, 0.5}) {
         const std::vector<int> counts = Curve_Piece_Counts(objs, ratio);
-        size_t k = 0;
-        TxCurve curve;
-        for (const auto& obj : objs)
-            for (const TPath_Op& op : obj->Ops) {
-                if (op.Kind != okCurve)
-                    continue;
-                ASSERT_LT(k, counts.size());
-                curve.Set_Curve(1, Op_Curve_Pts(op));
-                const int expected = curve.Degenerate() ? 0 : curve.Curve_Segments(ratio);
-                ASSERT_EQ(counts[k], expected) << "curve " << k << " ratio " << ratio;
-                ++k;
-            }
-        EXPECT_EQ(k, counts.size());
+        size_t curves = 0;
+        For_Each_Curve(objs, [&](TxCurve& curve, size_t k) {
+            ++curves;
+            ASSERT_LT(k, counts.size());
+            const int expected = curve.Degenerate() ? 0 : curve.Curve_Segments(ratio);
+            ASSERT_EQ(counts[k], expected) << "curve " << k << " ratio " << ratio;
+        });
+        EXPECT_EQ(curves, counts.size());
     }
 }
 
@@ -63,21 +74,15 @@ TEST(CurvePieceCounts, PointsAreThoseOfTheCurveAtItsCount)
     const TCurve_Pieces pieces = Curve_Piece_Points(objs, 1.0);
     EXPECT_EQ(pieces.Counts, Curve_Piece_Counts(objs, 1.0));
     ASSERT_EQ(pieces.Pts.size(), pieces.Counts.size());
-    size_t k = 0;
-    TxCurve curve;
-    for (const auto& obj : objs)
-        for (const TPath_Op& op : obj->Ops) {
-            if (op.Kind != okCurve)
-                continue;
-            curve.Set_Curve(1, Op_Curve_Pts(op));
-            const int n = pieces.Counts[k];
-            const std::vector<TdPt>& pts = pieces.Pts[k];
-            // A curve of one point gets no points: the writer draws its end.
-            ASSERT_EQ(pts.size(), n == 0 ? 0u : size_t(n) + 1) << "curve " << k;
-            for (int i = 0; i < static_cast<int>(pts.size()); ++i)
-                ASSERT_EQ(pts[size_t(i)], curve.Curve_Point(1, static_cast<double>(i) / n)) << "curve " << k;
-            ++k;
-        }
+    For_Each_Curve(objs, [&](TxCurve& curve, size_t k) {
+        ASSERT_LT(k, pieces.Counts.size());
+        const int n = pieces.Counts[k];
+        const std::vector<TdPt>& pts = pieces.Pts[k];
+        // A curve of one point gets no points: the writer draws its end.
+        ASSERT_EQ(pts.size(), n == 0 ? 0u : size_t(n) + 1) << "curve " << k;
+        for (int i = 0; i < static_cast<int>(pts.size()); ++i)
+            ASSERT_EQ(pts[size_t(i)], curve.Curve_Point(1, static_cast<double>(i) / n)) << "curve " << k;
+    });
 }
 
 TEST(CurvePieceCounts, A_Block_Of_Objects_Gets_Its_Slice_Of_The_Whole)
