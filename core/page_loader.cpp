@@ -11,10 +11,12 @@
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_layers.h"
 #include "pdf/pdf_page.h"
+#include "pdf/thumb_render.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -34,21 +36,25 @@ std::string Join_Lines(const TStrings& lines)
     return out;
 }
 
-void Fill_Preview(TPDF_Doc& doc, TPreview_List& preview, const std::string& file, int selected)
+int Thumb_Pixels(const TPreview_List& preview)
 {
-    preview.Clear_All();
-    TPreview_Group* group = preview.Add_Group("Preview");
-    const int count = doc.PageCount();
     // Below 1 the list shrinks a thumbnail of the usual width instead.
     const double ratio = std::clamp(preview.Pixel_Ratio(), 1.0, Thumb_Ratio_Max);
-    const int width = static_cast<int>(std::lround(Thumb_Width * ratio));
-    for (int i = 1; i <= count; ++i) {
-        doc.Select_Page(i);
-        TBitmap32 thumb;
-        if (!doc.Page()->Render(thumb, width))
-            thumb = TBitmap32{};
-        TPreview_Entry* entry = preview.Add_Page(group, &doc, thumb, i, file);
-        if (i == selected && entry)
+    return static_cast<int>(std::lround(Thumb_Width * ratio));
+}
+
+// The thumbnails' messages go out as if the loaded document had said them.
+void Fill_Preview(TPDF_Doc& doc, TPreview_List& preview, const std::string& file, int selected,
+                  TThumb_Result thumbs)
+{
+    for (const std::string& m : thumbs.Messages)
+        doc.Debug(m);
+    preview.Clear_All();
+    TPreview_Group* group = preview.Add_Group("Preview");
+    for (size_t i = 0; i < thumbs.Thumbs.size(); ++i) {
+        const int page = static_cast<int>(i) + 1;
+        TPreview_Entry* entry = preview.Add_Page(group, &doc, thumbs.Thumbs[i], page, file);
+        if (page == selected && entry)
             preview.Set_Selected(entry, true);
     }
     preview.Redraw(0);
@@ -154,12 +160,16 @@ bool Load_Doc(TPDF_PathCore& core, const std::string& file, TPreview_List* previ
         return false;
     }
     if (count > 0) {
+        // The thumbnails are drawn while the page is read.
+        std::optional<TThumb_Render> thumbs;
         if (preview)
-            Fill_Preview(doc, *preview, file, first_page);
+            thumbs.emplace(core.Doc_Bytes, count, Thumb_Pixels(*preview), doc.Page()->Render_Box);
         TTime_Lap page_lap;
         page_lap.Lap_Start();
         result = Load_Page(core, first_page, with_full_cut);
         const float page_ms = page_lap.Lap_Ms();
+        if (thumbs)
+            Fill_Preview(doc, *preview, file, first_page, thumbs->Take());
         const float total_ms = total.Lap_Ms();
         core.Debug_Msg(">> Loading : " + Ms_Text(total_ms) + "ms " + "(Doc : " + Ms_Text(doc_ms) + "ms, " +
                        "Page :" + Ms_Text(page_ms) + "ms)");

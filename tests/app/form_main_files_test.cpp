@@ -4,6 +4,7 @@
 #include "app/color_swatch.h"
 #include "app_fixture.h"
 #include "pdf/pdf_doc.h"
+#include "pdf/pdf_page.h"
 #include "views/path_view.h"
 #include "views/tree_view.h"
 
@@ -352,6 +353,28 @@ TEST_F(Form_Main_Test, load_warnings_shown_once_per_load)
     const int at = pane.indexOf("Warning : page 1 not read in full");
     EXPECT_GE(at, 0) << pane.toStdString();
     EXPECT_EQ(pane.indexOf("Warning : page 1 not read in full", at + 1), -1) << "said once";
+}
+
+// Only the thumbnail reads a page other than the open one: what the PDF
+// library says about a damaged second page still reaches the box.
+TEST_F(Form_Main_Test, thumbnail_warnings_of_other_pages_are_shown)
+{
+    const std::string doc = Dir.File("second_damaged.pdf");
+    TPDF_Fixture pdf;
+    int kiss = pdf.Add_Layer("KissCut");
+    pdf.Add_Page(200, 100).Contents.push_back(
+        TFix_Content().Layer(kiss).Stroke_Rgb(1, 0, 0).Rect(40, 30, 20, 20).Stroke().End().Str());
+    TFix_Page& second = pdf.Add_Page(100, 200);
+    second.Claim_Flate = true;
+    second.Contents.push_back(TFix_Content().Stroke_Rgb(1, 0, 0).Rect(10, 10, 20, 20).Stroke().Str());
+    ASSERT_TRUE(pdf.Save(doc));
+    Form->Drop_Files({doc});
+    EXPECT_EQ(Form->Doc_File(), doc);
+    EXPECT_EQ(Core().Doc()->Page()->Page_No(), 1);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Title, "Document read with warnings");
+    EXPECT_FALSE(Messages[0].Text.contains("not read in full")) << "page 2 was only drawn";
+    EXPECT_TRUE(Memo_Text().contains("MuPDF warning")) << Memo_Text().toStdString();
 }
 
 }  // namespace
