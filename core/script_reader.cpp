@@ -204,8 +204,12 @@ void Finish_Path(TPDF_PathCore& core, TObj_List& list, std::unique_ptr<TPath_Obj
         // objects, so the room past the last operation is given back.
         p->Ops.shrink_to_fit();
         list.push_back(std::move(p));
-    } else
+    } else {
+        const std::size_t before = list.size();
         core.Obj_Split(list, *p);
+        for (std::size_t k = before; k < list.size(); ++k)
+            list[k]->Ops.shrink_to_fit();
+    }
     p.reset();
 }
 

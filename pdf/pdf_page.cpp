@@ -197,6 +197,9 @@ bool TPDF_Page::Layer_Script(const std::string& name, std::vector<std::string>& 
     }
     std::string text = Doc_->Lib()->Render_Page_To_Text(dpi, Page_No(), roHTML5);
     Script_Fault = Doc_->Lib()->Last_Text_Fault();
+    // The script grew by doubling: up to half its room is empty, and on a
+    // large page it is tens of MB held while the lines are made from it.
+    text.shrink_to_fit();
     lines = Split_Text_Lines(text, false);
     Doc_->Comp()->Drawing_Progress(Doc_, 0);
     return true;
