@@ -28,6 +28,16 @@ int Seg_Count(long double h, long double tol)
     return static_cast<int>(n);
 }
 
+// The Bernstein weights of a cubic at t, each rounded to double.
+using TWeights = std::array<double, 4>;
+
+TWeights Weights_At(double t)
+{
+    long double lt = t, u = 1.0L - lt;
+    return {static_cast<double>(u * u * u), static_cast<double>(3 * lt * u * u),
+            static_cast<double>(3 * lt * lt * u), static_cast<double>(lt * lt * lt)};
+}
+
 // Cubic Bezier in double: each weight rounded to double, the sum in double.
 struct TBezier {
     TdPt P[4];
@@ -38,17 +48,33 @@ struct TBezier {
             P[k] = {p[k].X, p[k].Y};
     }
 
-    TdPt At(double t) const
+    TdPt At(const TWeights& w) const
     {
-        long double lt = t, u = 1.0L - lt;
-        double w0 = static_cast<double>(u * u * u);
-        double w1 = static_cast<double>(3 * lt * u * u);
-        double w2 = static_cast<double>(3 * lt * lt * u);
-        double w3 = static_cast<double>(lt * lt * lt);
-        return {w0 * P[0].X + w1 * P[1].X + w2 * P[2].X + w3 * P[3].X,
-                w0 * P[0].Y + w1 * P[1].Y + w2 * P[2].Y + w3 * P[3].Y};
+        return {w[0] * P[0].X + w[1] * P[1].X + w[2] * P[2].X + w[3] * P[3].X,
+                w[0] * P[0].Y + w[1] * P[1].Y + w[2] * P[2].Y + w[3] * P[3].Y};
     }
+    TdPt At(double t) const { return At(Weights_At(t)); }
 };
+
+// The weights of the n + 1 points of an n-segment flattening depend on n
+// alone, and the curves of a page mostly share a few counts: one table per
+// thread, made again when n changes. Longer counts are worked out point by
+// point rather than kept in a large table.
+constexpr int kMax_Table_Segs = 4096;
+
+const TWeights* Weight_Table(int n)
+{
+    thread_local int table_n = -1;
+    thread_local std::vector<TWeights> table;
+    if (n > kMax_Table_Segs) return nullptr;
+    if (table_n != n) {
+        table.resize(static_cast<size_t>(n) + 1);
+        for (int i = 0; i <= n; ++i)
+            table[static_cast<size_t>(i)] = Weights_At(static_cast<double>(i) / n);
+        table_n = n;
+    }
+    return table.data();
+}
 
 TfPt To_Single(TdPt p) { return {static_cast<float>(p.X), static_cast<float>(p.Y)}; }
 
@@ -100,8 +126,11 @@ void Flat_Pts(bool curve, const std::array<TfPt, 4>& p, int n, bool reversed, Tf
 {
     if (curve) {
         const TBezier b(p);
-        for (int i = 0; i <= n; ++i)
-            out[i] = To_Single(b.At(static_cast<double>(reversed ? n - i : i) / n));
+        const TWeights* w = Weight_Table(n);
+        for (int i = 0; i <= n; ++i) {
+            const int k = reversed ? n - i : i;
+            out[i] = To_Single(w ? b.At(w[k]) : b.At(static_cast<double>(k) / n));
+        }
     } else {
         const TfSeg seg{p[0], p[1]};
         for (int i = 0; i <= n; ++i)
