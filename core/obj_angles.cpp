@@ -15,9 +15,10 @@ bool Is_Drawn(const TPath_Op& op) { return op.Kind == okLine || op.Kind == okCur
 // and the first piece of next: 180 is straight on, small is a sharp turn.
 void Set_Angle(TPath_Op& op, const TPath_Op& next)
 {
-    size_t n = op.Res_Pts.size();
-    if (n < 2 || next.Res_Pts.size() < 2) return;
-    TfPt v = op.Res_Pts[n - 1], a = op.Res_Pts[n - 2], b = next.Res_Pts[1];
+    const TOp_Pts pts = op.Res_Pts(), next_pts = next.Res_Pts();
+    size_t n = pts.size();
+    if (n < 2 || next_pts.size() < 2) return;
+    TfPt v = pts[n - 1], a = pts[n - 2], b = next_pts[1];
     TfPt d1{a.X - v.X, a.Y - v.Y};
     TfPt d2{b.X - v.X, b.Y - v.Y};
     long double l1 = std::sqrt(static_cast<long double>(d1.X) * d1.X + static_cast<long double>(d1.Y) * d1.Y);

@@ -46,7 +46,7 @@ void Fill_Pts(TPath_Obj& obj)
         } else if (op.Kind == okMove) {
             list.Pts_Add(op.Pt[1], kPt_Tol);
         } else if (op.Kind == okCurve) {
-            for (const TfPt& p : op.Div_Pts)
+            for (const TfPt& p : op.Div_Pts())
                 list.Pts_Add(p, kPt_Tol);
         }
     }

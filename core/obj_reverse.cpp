@@ -48,8 +48,7 @@ void Obj_Reverse(TPath_Obj& obj)
             std::swap(op.Pt[0], op.Pt[3]);
             std::swap(op.Pt[1], op.Pt[2]);
         }
-        std::reverse(op.Res_Pts.begin(), op.Res_Pts.end());
-        std::reverse(op.Div_Pts.begin(), op.Div_Pts.end());
+        Op_Reverse_Pts(op);
         std::swap(op.Mark_A, op.Mark_B);
     }
     // Each joint's angle sits on the operation before it; after the turn

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "core/geometry.h"
+#include "core/op_points.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TPDF_PathCore;
@@ -52,11 +54,59 @@ struct TPath_Op {
     // Move: [0] point before, [1] point moved to. Line: [0] start, [1] end.
     // Curve: [0] start, [1] [2] control points, [3] end.
     std::array<TfPt, 4> Pt{};
-    TfPt_ArrayD Div_Pts{TfPt{}};
-    TfPt_ArrayD Res_Pts{TfPt{}};
+    // The segment count of the last flattening (0: never flattened) and
+    // whether the operation was turned since: a turned operation gives the
+    // points it was flattened into, last to first (flattening the turned
+    // line again would round differently).
+    int Flat_N = 0;
+    bool Flat_Reversed = false;
+    // Points set one by one (Op_Set_Pts) instead of by a flattening.
+    TOp_Own_Pts Own_Pts;
 
     explicit TPath_Op(TOp_Kind k = okNone) : Kind(k) {}
+
+    // The flattened points: Flat_N + 1 of them after Op_Flatten, the one
+    // point (0, 0) before.
+    TOp_Pts Res_Pts() const
+    {
+        if (const TOp_Own_Pts::TLists* own = Own_Pts.Get()) return TOp_Pts::List(own->Res.data(), own->Res.size());
+        return Flat_N > 0 ? Flat_Pts(Flat_N) : Unflattened();
+    }
+    // The 11 points at tenths of the operation (t = 0, 0.1 .. 1), or the
+    // one point (0, 0) before flattening.
+    TOp_Pts Div_Pts() const
+    {
+        if (const TOp_Own_Pts::TLists* own = Own_Pts.Get()) return TOp_Pts::List(own->Div.data(), own->Div.size());
+        return Flat_N > 0 ? Flat_Pts(10) : Unflattened();
+    }
+
+private:
+    TOp_Pts Flat_Pts(int n) const
+    {
+        std::array<TfPt, 4> p = Pt;
+        if (Flat_Reversed) {
+            // Back to the order the operation was flattened in.
+            if (Kind == okCurve) {
+                std::swap(p[0], p[3]);
+                std::swap(p[1], p[2]);
+            } else {
+                std::swap(p[0], p[1]);
+            }
+        }
+        return TOp_Pts::Flat(Kind == okCurve, p, n, Flat_Reversed);
+    }
+    static TOp_Pts Unflattened()
+    {
+        static const TfPt origin{};
+        return TOp_Pts::List(&origin, 1);
+    }
 };
+
+// Gives op the points res and div instead of those of its flattening (a
+// piece of an operation whose points are not those of its own flattening).
+void Op_Set_Pts(TPath_Op& op, TfPt_ArrayD res, TfPt_ArrayD div);
+// Turns the flattened points of op last to first, as Obj_Reverse turns op.
+void Op_Reverse_Pts(TPath_Op& op);
 
 // Owned list of objects; the holder frees them.
 using TObj_List = std::vector<std::unique_ptr<TPath_Obj>>;
@@ -149,8 +199,8 @@ void Obj_Reverse(TPath_Obj& obj);
 // following after the last: for a closed object, entry at another vertex.
 void Obj_Rotate_Start(TPath_Obj& obj, size_t op);
 
-// Flattening of one operation, shared by Obj_Build and the writers: fills
-// Res_Pts and Div_Pts of a line or curve at res (mm) and measures Len, Box,
-// Center and Mid from them. Moves are left as they are. A res of 0 or less
+// Flattening of one operation, shared by Obj_Build and the writers: chooses
+// the segment count of a line or curve at res (mm), which sets its Res_Pts
+// and Div_Pts, and measures Len, Box, Center and Mid from them. Moves are left as they are. A res of 0 or less
 // flattens into the minimum of 10 segments.
 void Op_Flatten(TPath_Op& op, float res);

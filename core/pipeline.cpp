@@ -77,9 +77,12 @@ void Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TStrings& l
     lap.Lap_Start();
     core.Objs_Clear(list);
 
-    Build_From_Script(core, list, lines);
-    if (drop)
+    if (drop) {
+        Build_From_Script(core, list, std::move(*drop));
         TStrings().swap(*drop);
+    } else {
+        Build_From_Script(core, list, lines);
+    }
     Pre_Process(core, list);
     core.Debug_Msg("Step #1. Pre-Processing ");
     if (core.Options.Has(coOpti_AdjStartPt))

@@ -204,8 +204,12 @@ void Finish_Path(TPDF_PathCore& core, TObj_List& list, std::unique_ptr<TPath_Obj
         // objects, so the room past the last operation is given back.
         p->Ops.shrink_to_fit();
         list.push_back(std::move(p));
-    } else
+    } else {
+        const std::size_t before = list.size();
         core.Obj_Split(list, *p);
+        for (std::size_t k = before; k < list.size(); ++k)
+            list[k]->Ops.shrink_to_fit();
+    }
     p.reset();
 }
 
@@ -258,7 +262,11 @@ bool Parse_Script_Line(std::string_view line, THTML5_Op_Tkn& token)
     return false;
 }
 
-void Build_From_Script(TPDF_PathCore& core, TObj_List& list, const TStrings& lines)
+namespace {
+
+// drop: the lines themselves, each freed once read (the token keeps its own
+// copy), so that a large page's script shrinks while its objects grow.
+void Build_From_Lines(TPDF_PathCore& core, TObj_List& list, const TStrings& lines, TStrings* drop)
 {
     TfPt c{0, 0};
     std::unique_ptr<TPath_Obj> p;
@@ -268,8 +276,11 @@ void Build_From_Script(TPDF_PathCore& core, TObj_List& list, const TStrings& lin
 
     const std::size_t first = list.size();
     std::size_t ops = 0, dropped = 0;
-    for (const std::string& line : lines) {
-        if (!Parse_Script_Line(line, t)) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const bool parsed = Parse_Script_Line(lines[k], t);
+        if (drop)
+            std::string().swap((*drop)[k]);
+        if (!parsed) {
             // A path with a point beyond the limit goes whole: leaving the
             // point out would join its neighbours by a cut never drawn.
             if (t.Tkn_Beyond && p) {
@@ -328,4 +339,16 @@ void Build_From_Script(TPDF_PathCore& core, TObj_List& list, const TStrings& lin
                                 " dropped, a coordinate beyond " + std::to_string(int(Script_Coord_Limit)) + " pt";
         core.Note_Page_Fault(why);
     }
+}
+
+}  // namespace
+
+void Build_From_Script(TPDF_PathCore& core, TObj_List& list, const TStrings& lines)
+{
+    Build_From_Lines(core, list, lines, nullptr);
+}
+
+void Build_From_Script(TPDF_PathCore& core, TObj_List& list, TStrings&& lines)
+{
+    Build_From_Lines(core, list, lines, &lines);
 }

@@ -52,3 +52,5 @@ bool Parse_Script_Line(std::string_view line, THTML5_Op_Tkn& token);
 // Script_Max_Ops drawing operations. A path with a coordinate beyond
 // Script_Coord_Limit is left out whole, and one line counts them.
 void Build_From_Script(TPDF_PathCore& core, TObj_List& list, const TStrings& lines);
+// The same, freeing each line once it is read; lines is left empty strings.
+void Build_From_Script(TPDF_PathCore& core, TObj_List& list, TStrings&& lines);

@@ -42,7 +42,7 @@ void Line(TCanvas& c, TiPt a, TiPt b)
 
 // The points in pixels, in a buffer reused from curve to curve: a big
 // page has hundreds of thousands of them.
-const std::vector<TiPt>& Screen_Pts(const TObj_Pen& d, const TfPt_ArrayD& pts)
+const std::vector<TiPt>& Screen_Pts(const TObj_Pen& d, const TOp_Pts& pts)
 {
     thread_local std::vector<TiPt> out;
     out.clear();
@@ -155,7 +155,7 @@ void Draw_Curve_Op(const TObj_Pen& d, const TPath_Op& op, int k, bool warnings)
 {
     const TCoreOptions& o = d.Options;
     TCanvas& c = d.Canvas;
-    const std::vector<TiPt>& pts = Screen_Pts(d, op.Res_Pts);
+    const std::vector<TiPt>& pts = Screen_Pts(d, op.Res_Pts());
     c.Set_Pen(d.Color, 1);
     Polyline(c, pts);
     if (d.Mode == dmPlot) {

@@ -82,16 +82,26 @@ TfRect Chain_Box(const TPath_List& chain)
     return u;
 }
 
-bool Matches(TfPt p, const TPath_List& chain, const TCurve_Tols& c, TStrings* texts)
+// The chain's points in order, worked out once: every point of r walks them.
+const TfPt_ArrayD& Chain_Pts(const TPath_List& chain)
 {
+    thread_local TfPt_ArrayD pts;
+    pts.clear();
     for (int i = 0; i < chain.Count; ++i)
-        for (const TfPt& q : chain.Items[size_t(i)]->Res_Pts) {
-            float dx = p.X - q.X, dy = p.Y - q.Y;
-            if (!(std::fabs(dx) <= c.Win && std::fabs(dy) <= c.Win)) continue;
-            float d2 = dx * dx + dy * dy;
-            if (texts) texts->push_back(Pt_To_Str(p) + " " + Pt_To_Str(q) + " " + Fmt("%g", d2));
-            if (d2 < c.T2) return true;
-        }
+        for (const TfPt& q : chain.Items[size_t(i)]->Res_Pts())
+            pts.push_back(q);
+    return pts;
+}
+
+bool Matches(TfPt p, const TfPt_ArrayD& chain_pts, const TCurve_Tols& c, TStrings* texts)
+{
+    for (const TfPt& q : chain_pts) {
+        float dx = p.X - q.X, dy = p.Y - q.Y;
+        if (!(std::fabs(dx) <= c.Win && std::fabs(dy) <= c.Win)) continue;
+        float d2 = dx * dx + dy * dy;
+        if (texts) texts->push_back(Pt_To_Str(p) + " " + Pt_To_Str(q) + " " + Fmt("%g", d2));
+        if (d2 < c.T2) return true;
+    }
     return false;
 }
 
@@ -99,16 +109,18 @@ bool Matches(TfPt p, const TPath_List& chain, const TCurve_Tols& c, TStrings* te
 
 int TCurve::Test_Chain(const TPath_Op& r, const TPath_List& chain, TStrings* texts, float tol_mm) const
 {
-    if (r.Res_Pts.empty() || chain.Count == 0) return 0;
+    const TOp_Pts r_pts = r.Res_Pts();
+    if (r_pts.empty() || chain.Count == 0) return 0;
     TCurve_Tols c = Curve_Tols(tol_mm);
     // The chain's box does not change from point to point.
     if (!Rect_Inside(Chain_Box(chain), r.Box, c.Box)) return 0;
-    for (const TfPt& p : r.Res_Pts)
-        if (!Matches(p, chain, c, texts)) return 0;
-    TfPt a = r.Res_Pts.front(), b = r.Res_Pts.back();
+    const TfPt_ArrayD& chain_pts = Chain_Pts(chain);
+    for (const TfPt& p : r_pts)
+        if (!Matches(p, chain_pts, c, texts)) return 0;
+    TfPt a = r_pts.front(), b = r_pts.back();
     Pts_Order(a, b);
-    TfPt s = chain.Items[0]->Res_Pts.front();
-    TfPt e = chain.Items[size_t(chain.Count - 1)]->Res_Pts.back();
+    TfPt s = chain.Items[0]->Res_Pts().front();
+    TfPt e = chain.Items[size_t(chain.Count - 1)]->Res_Pts().back();
     Pts_Order(s, e);
     return Pt_Dist(a, s) < c.T && Pt_Dist(b, e) < c.T ? 1 : 2;
 }

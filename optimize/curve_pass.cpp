@@ -15,6 +15,7 @@
 #include "optimize/curve_point_grid.h"
 #include "optimize/near_pass.h"
 #include "optimize/neighbors.h"
+#include "optimize/op_pts_cache.h"
 #include "optimize/passes.h"
 #include "optimize/path_pair.h"
 
@@ -42,8 +43,10 @@ using TGrid_Cache = std::unordered_map<const TPath_Obj*, std::unique_ptr<TCurve_
 
 class TCurve_Run_Test {
 public:
-    TCurve_Run_Test(const TPath_Obj& q, const TPath_Op& r, const TCurve_Tols& c, TGrid_Cache& grids)
-        : Q_(q), R_(r), C_(c), Grids_(grids)
+    // q is object q_index of the list whose points pts holds.
+    TCurve_Run_Test(const TPath_Obj& q, size_t q_index, const TPath_Op& r, const TfPt_ArrayD& r_pts,
+                    const TCurve_Tols& c, TGrid_Cache& grids, TOp_Pts_Cache& pts)
+        : Q_(q), Q_Index_(q_index), R_(r), R_Pts_(r_pts), C_(c), Grids_(grids), Pts_(pts)
     {
     }
 
@@ -70,7 +73,7 @@ private:
     void Measure(int first, int last)
     {
         const TCurve_Point_Grid& grid = Grid();
-        const TfPt_ArrayD& pts = R_.Res_Pts;
+        const TfPt_ArrayD& pts = R_Pts_;
         const int n = last - first + 1;
         First_ = first;
         Need_.assign(size_t(n), kNo_Op);
@@ -118,7 +121,7 @@ private:
     const TCurve_Point_Grid& Grid()
     {
         auto [at, added] = Grids_.try_emplace(&Q_);
-        if (added) at->second = std::make_unique<TCurve_Point_Grid>(Q_, C_);
+        if (added) at->second = std::make_unique<TCurve_Point_Grid>(Q_, C_, &Pts_.Obj_Pts(Q_Index_));
         return *at->second;
     }
 
@@ -129,7 +132,7 @@ private:
         TfRect u = Q_.Ops[size_t(s)].Box;
         for (int e = s; e <= last; ++e) {
             if (e > s) u = Rect_Union(u, Q_.Ops[size_t(e)].Box);
-            if (e < need || R_.Res_Pts.empty() || !Rect_Inside(u, R_.Box, C_.Box)) continue;
+            if (e < need || R_Pts_.empty() || !Rect_Inside(u, R_.Box, C_.Box)) continue;
             return Ends_Mark(s, e);
         }
         return 0;
@@ -137,21 +140,24 @@ private:
 
     int Ends_Mark(int s, int e) const
     {
-        TfPt a = R_.Res_Pts.front(), b = R_.Res_Pts.back();
+        TfPt a = R_Pts_.front(), b = R_Pts_.back();
         Pts_Order(a, b);
-        TfPt c = Q_.Ops[size_t(s)].Res_Pts.front(), d = Q_.Ops[size_t(e)].Res_Pts.back();
+        TfPt c = Q_.Ops[size_t(s)].Res_Pts().front(), d = Q_.Ops[size_t(e)].Res_Pts().back();
         Pts_Order(c, d);
         return Pt_Dist(a, c) < C_.T && Pt_Dist(b, d) < C_.T ? 1 : 2;
     }
 
     const TPath_Obj& Q_;
+    size_t Q_Index_;
     const TPath_Op& R_;
+    const TfPt_ArrayD& R_Pts_;  // R_'s flattened points
     const TCurve_Tols& C_;
     struct THit {
         int Op, Pt;
     };
 
     TGrid_Cache& Grids_;
+    TOp_Pts_Cache& Pts_;
     int First_ = 0;
     std::vector<int> Need_;
     std::vector<std::uint32_t> Stamp_;
@@ -159,10 +165,11 @@ private:
 };
 
 // Marks r from the chains of q, scanning q's runs of curves in order.
-void Mark_Curve(TPath_Op& r, const TPath_Obj& q, const TCurve_Tols& c, TGrid_Cache& grids)
+void Mark_Curve(TPath_Op& r, const TfPt_ArrayD& r_pts, const TPath_Obj& q, size_t q_index, const TCurve_Tols& c,
+                TGrid_Cache& grids, TOp_Pts_Cache& pts)
 {
     TCurve curve;
-    TCurve_Run_Test test(q, r, c, grids);
+    TCurve_Run_Test test(q, q_index, r, r_pts, c, grids, pts);
     int pos = 0, first = 0, last = 0;
     int n = static_cast<int>(q.Ops.size());
     do {
@@ -176,13 +183,16 @@ void Mark_Curve(TPath_Op& r, const TPath_Obj& q, const TCurve_Tols& c, TGrid_Cac
     } while (pos < n - 1);
 }
 
-void Mark_Pair(TPath_Obj& p, const TPath_Obj& q, const TCurve_Tols& c, TGrid_Cache& grids)
+// p and q are objects i and j of the list whose points pts holds.
+void Mark_Pair(TPath_Obj& p, size_t i, const TPath_Obj& q, size_t j, const TCurve_Tols& c, TGrid_Cache& grids,
+               TOp_Pts_Cache& pts)
 {
-    for (TPath_Op& r : p.Ops) {
+    for (size_t k = 0; k < p.Ops.size(); ++k) {
+        TPath_Op& r = p.Ops[k];
         // A curve marked already can gain nothing more.
         if (r.Kind != okCurve || r.Curve_Mark != 0) continue;
         if (!Rect_Inside(q.Box, r.Box, c.Box)) continue;
-        Mark_Curve(r, q, c, grids);
+        Mark_Curve(r, pts.Pts(i, k), q, j, c, grids, pts);
     }
 }
 
@@ -198,12 +208,15 @@ void Optimize_Curve(const TLog_Sink& log, TObj_List& list, float curve_mm)
     TNeighbor_Finder finder(list);
     std::vector<int> near;
     TGrid_Cache grids;
+    // A curve is tested against each neighbour and filed in its grid: its
+    // points are worked out once for the pass.
+    TOp_Pts_Cache pts(list, &TPath_Op::Res_Pts);
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
         TPath_Obj& p = *list[size_t(i)];
         if (!Has_Curve(p)) continue;
         if (finder.Find(i, curve_mm, near) == 0) continue;
         for (int j : near)
-            if (pairs.Pair_New(i, j)) Mark_Pair(p, *list[size_t(j)], c, grids);
+            if (pairs.Pair_New(i, j)) Mark_Pair(p, size_t(i), *list[size_t(j)], size_t(j), c, grids, pts);
     }
     log("  Optimize Curve ( " + Ms_Text(lap.Lap_Ms()) + " ms )");
 }

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cfloat>
 
-TCurve_Point_Grid::TCurve_Point_Grid(const TPath_Obj& q, const TCurve_Tols& c) : C_(c)
+TCurve_Point_Grid::TCurve_Point_Grid(const TPath_Obj& q, const TCurve_Tols& c,
+                                     const std::vector<TfPt_ArrayD>* op_pts)
+    : C_(c)
 {
     // With T2 a normal float, dx * dx + dy * dy < T2 bounds |dx| and |dy|
     // by T and a few roundings, well within one cell of 2 T.
@@ -14,9 +16,14 @@ TCurve_Point_Grid::TCurve_Point_Grid(const TPath_Obj& q, const TCurve_Tols& c) :
     for (size_t s = 0; s < q.Ops.size(); ++s) {
         const TPath_Op& op = q.Ops[s];
         if (op.Kind != okCurve) continue;
-        for (const TfPt& pt : op.Res_Pts)
+        auto add = [&](TfPt pt) {
             if (std::isfinite(pt.X) && std::isfinite(pt.Y))
                 Entries_.push_back({Key(Cell_Of(pt.Y), Cell_Of(pt.X)), pt, static_cast<int>(s)});
+        };
+        if (op_pts)
+            for (TfPt pt : (*op_pts)[s]) add(pt);
+        else
+            for (TfPt pt : op.Res_Pts()) add(pt);
     }
     std::stable_sort(Entries_.begin(), Entries_.end(), [](const TEntry& a, const TEntry& b) { return a.Key < b.Key; });
 }

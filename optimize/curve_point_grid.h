@@ -24,7 +24,9 @@
 
 class TCurve_Point_Grid {
 public:
-    TCurve_Point_Grid(const TPath_Obj& q, const TCurve_Tols& c);
+    // op_pts: the flattened points of q's operations when the caller has
+    // them at hand, else they are worked out here.
+    TCurve_Point_Grid(const TPath_Obj& q, const TCurve_Tols& c, const std::vector<TfPt_ArrayD>* op_pts = nullptr);
 
     // The pass's point test: p and q pass the window and are closer than T.
     static bool Close(TfPt p, TfPt q, const TCurve_Tols& c)

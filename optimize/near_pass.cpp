@@ -5,6 +5,7 @@
 
 #include "core/time_lap.h"
 #include "optimize/neighbors.h"
+#include "optimize/op_pts_cache.h"
 #include "optimize/passes.h"
 #include "optimize/path_pair.h"
 
@@ -36,6 +37,19 @@ const TPath_Op* Nearest_Op(const TPath_Op& op, const TPath_Obj& other)
     return best;
 }
 
+// Lowers op's Near_Dist to the smallest distance between its division
+// points (mine) and those of its nearest operation (theirs).
+void Lower_Near_Dist(TPath_Op& op, const TfPt_ArrayD& mine, const TfPt_ArrayD& theirs)
+{
+    float d = kFar;
+    for (const TfPt& a : mine)
+        for (const TfPt& b : theirs) {
+            float e = Pt_Dist(a, b);
+            if (e < d) d = e;
+        }
+    if (op.Near_Dist > d) op.Near_Dist = d;
+}
+
 }  // namespace
 
 void Near_Op(TPath_Op& op, const TPath_Obj& other)
@@ -43,13 +57,7 @@ void Near_Op(TPath_Op& op, const TPath_Obj& other)
     if (!Is_Drawn(op)) return;
     const TPath_Op* near = Nearest_Op(op, other);
     if (!near) return;
-    float d = kFar;
-    for (const TfPt& a : op.Div_Pts)
-        for (const TfPt& b : near->Div_Pts) {
-            float e = Pt_Dist(a, b);
-            if (e < d) d = e;
-        }
-    if (op.Near_Dist > d) op.Near_Dist = d;
+    Lower_Near_Dist(op, op.Div_Pts().Vec(), near->Div_Pts().Vec());
 }
 
 // Each unordered pair is measured once, from the side of the smaller pivot
@@ -63,11 +71,24 @@ void Optimize_Near(const TLog_Sink& log, TObj_List& list, float near_mm)
         TPath_Pair pairs;
         TNeighbor_Finder finder(list);
         std::vector<int> near;
+        // Each operation meets many neighbours: its division points are
+        // worked out once for the pass (eleven per operation of at most
+        // kPass_Max_Objs objects).
+        TOp_Pts_Cache div(list, &TPath_Op::Div_Pts);
         for (int i = 0; i < static_cast<int>(list.size()); ++i) {
             if (finder.Find(i, near_mm, near) == 0) continue;
+            std::vector<TPath_Op>& ops = list[size_t(i)]->Ops;
             for (int j : near) {
                 if (!pairs.Pair_New(i, j)) continue;
-                for (TPath_Op& op : list[size_t(i)]->Ops) Near_Op(op, *list[size_t(j)]);
+                const TPath_Obj& other = *list[size_t(j)];
+                for (size_t k = 0; k < ops.size(); ++k) {
+                    // As Near_Op, with the points from the cache.
+                    if (!Is_Drawn(ops[k])) continue;
+                    const TPath_Op* nearest = Nearest_Op(ops[k], other);
+                    if (!nearest) continue;
+                    Lower_Near_Dist(ops[k], div.Pts(size_t(i), k),
+                                    div.Pts(size_t(j), size_t(nearest - other.Ops.data())));
+                }
             }
         }
     }

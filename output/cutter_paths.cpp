@@ -43,11 +43,11 @@ TPath_Op Move_Op(TfPt from, TfPt to)
 // fresh fine flattening for an operation that was never built.
 TfPt_ArrayD Op_Points(const TPath_Op& op)
 {
-    if (op.Res_Pts.size() >= 2)
-        return op.Res_Pts;
+    if (op.Res_Pts().size() >= 2)
+        return op.Res_Pts().Vec();
     TPath_Op tmp = op;
     Op_Flatten(tmp, 0.01f);
-    return tmp.Res_Pts;
+    return tmp.Res_Pts().Vec();
 }
 
 double Poly_Len(const TfPt_ArrayD& pts)
@@ -101,10 +101,9 @@ TPath_Op Curve_Head(const TPath_Op& op, double length)
         head.push_back(To_F(end));
     if (head.size() < 2)
         head.push_back(To_F(end));
-    part.Res_Pts = head;
     TPath_Op div = part;
     Op_Flatten(div, 0);
-    part.Div_Pts = div.Div_Pts;
+    Op_Set_Pts(part, head, div.Div_Pts().Vec());
     part.Box = div.Box;
     part.Center = div.Center;
     part.Mid = div.Mid;

@@ -82,7 +82,7 @@ void Write_PLT_Pen(const TPDF_PathCore& core, const TObj_List& objects, TStrings
                                       [&](const TPath_Op& op) {
                                           // Every second flattened point and the last one: half
                                           // the moves for the plotter at the build's resolution.
-                                          const auto& pts = op.Res_Pts;
+                                          const TOp_Pts pts = op.Res_Pts();
                                           const size_t n = pts.size();
                                           for (size_t i = 0; i + 1 < n; i += 2)
                                               Cmd(true, pts[i]);

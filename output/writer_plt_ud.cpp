@@ -12,7 +12,7 @@ namespace {
 void Write_UD_Curve(const TPath_Op& op, TStrings& lines, float curve_param,
                     const std::function<std::string(TfPt)>& Q)
 {
-    const auto& pts = op.Res_Pts;
+    const TOp_Pts pts = op.Res_Pts();
     const size_t n = pts.size();
     std::string text = "D ";
     if (curve_param <= 0.2f) {

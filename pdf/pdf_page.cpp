@@ -22,19 +22,35 @@ const TPage_Box* TPage_Info::Box(int type) const
     return const_cast<TPage_Info*>(this)->Box(type);
 }
 
-std::vector<std::string> Split_Text_Lines(const std::string& text, bool keep_empty)
+namespace {
+
+// Calls line(start, length) for each line of text in order.
+template <class F>
+void For_Each_Line(const std::string& text, bool keep_empty, F&& line)
 {
-    std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n')
             continue;
         if (keep_empty || i > start)
-            lines.push_back(text.substr(start, i - start));
+            line(start, i - start);
         start = i + 1;
     }
     if (start < text.size())
-        lines.push_back(text.substr(start));
+        line(start, text.size() - start);
+}
+
+}  // namespace
+
+std::vector<std::string> Split_Text_Lines(const std::string& text, bool keep_empty)
+{
+    // Counted first: a large page's script has a million lines, and a list
+    // grown by doubling would hold up to twice the room it needs.
+    std::size_t count = 0;
+    For_Each_Line(text, keep_empty, [&](std::size_t, std::size_t) { ++count; });
+    std::vector<std::string> lines;
+    lines.reserve(count);
+    For_Each_Line(text, keep_empty, [&](std::size_t start, std::size_t n) { lines.push_back(text.substr(start, n)); });
     return lines;
 }
 
@@ -181,6 +197,9 @@ bool TPDF_Page::Layer_Script(const std::string& name, std::vector<std::string>& 
     }
     std::string text = Doc_->Lib()->Render_Page_To_Text(dpi, Page_No(), roHTML5);
     Script_Fault = Doc_->Lib()->Last_Text_Fault();
+    // The script grew by doubling: up to half its room is empty, and on a
+    // large page it is tens of MB held while the lines are made from it.
+    text.shrink_to_fit();
     lines = Split_Text_Lines(text, false);
     Doc_->Comp()->Drawing_Progress(Doc_, 0);
     return true;

@@ -49,7 +49,7 @@ TEST(Obj_Build, Curve_Points_Come_From_Division_Points)
     Obj_Build(obj, 0.1f);
     EXPECT_EQ(obj.Curve_Count, 1);
     EXPECT_EQ(obj.Line_Count, 0);
-    EXPECT_EQ(obj.Pts, obj.Ops[1].Div_Pts);  // 11 points, the move's point merges with t = 0
+    EXPECT_EQ(obj.Pts, obj.Ops[1].Div_Pts().Vec());  // 11 points, the move's point merges with t = 0
     EXPECT_EQ(obj.Cut_Len, obj.Ops[1].Len);
     EXPECT_EQ(obj.Box, obj.Ops[1].Box);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-size_t Segs(const TPath_Op& op) { return op.Res_Pts.size() - 1; }
+size_t Segs(const TPath_Op& op) { return op.Res_Pts().size() - 1; }
 
 struct TLine_Case {
     const char* Name;
@@ -43,11 +43,11 @@ TEST_P(Line_Flatten, Segment_Count_And_Even_Spacing)
     TPath_Op op = Line_Op({7, 11}, {7 + 3 * k, 11 + 4 * k});
     Op_Flatten(op, c.Res);
     ASSERT_EQ(Segs(op), c.Segs);
-    EXPECT_EQ(op.Res_Pts.front(), op.Pt[0]);
-    EXPECT_EQ(op.Res_Pts.back(), op.Pt[1]);
+    EXPECT_EQ(op.Res_Pts().front(), op.Pt[0]);
+    EXPECT_EQ(op.Res_Pts().back(), op.Pt[1]);
     float step = c.Length / static_cast<float>(c.Segs);
-    for (size_t i = 1; i < op.Res_Pts.size(); ++i)
-        ASSERT_NEAR(Pt_Dist(op.Res_Pts[i - 1], op.Res_Pts[i]), step, 1e-3f) << i;
+    for (size_t i = 1; i < op.Res_Pts().size(); ++i)
+        ASSERT_NEAR(Pt_Dist(op.Res_Pts()[i - 1], op.Res_Pts()[i]), step, 1e-3f) << i;
     EXPECT_NEAR(op.Len, c.Length, 1e-3f + 1e-4f * c.Length);
 }
 
@@ -76,10 +76,10 @@ TEST(Line_Flatten, Division_Points_Box_And_Mid)
 {
     TPath_Op op = Line_Op({0, 20}, {10, 0});
     Op_Flatten(op, 1);
-    ASSERT_EQ(op.Div_Pts.size(), 11u);
+    ASSERT_EQ(op.Div_Pts().size(), 11u);
     for (int i = 0; i <= 10; ++i) {
-        EXPECT_NEAR(op.Div_Pts[i].X, i, 1e-5f);
-        EXPECT_NEAR(op.Div_Pts[i].Y, 20 - 2 * i, 1e-5f);
+        EXPECT_NEAR(op.Div_Pts()[i].X, i, 1e-5f);
+        EXPECT_NEAR(op.Div_Pts()[i].Y, 20 - 2 * i, 1e-5f);
     }
     EXPECT_EQ(op.Mid, (TfPt{5, 10}));
     EXPECT_EQ(op.Box, (TfRect{0, 0, 10, 20}));
@@ -93,15 +93,15 @@ TEST(Curve_Flatten, Division_Points_Follow_The_Bezier)
     TPath_Op op = Curve_Op({0, 0}, {0, 100}, {100, 100}, {100, 0});
     Op_Flatten(op, 1);
     EXPECT_EQ(Segs(op), 96u);
-    ASSERT_EQ(op.Div_Pts.size(), 11u);
-    EXPECT_NEAR(op.Div_Pts[1].X, 2.8f, 1e-5f);
-    EXPECT_NEAR(op.Div_Pts[1].Y, 27.0f, 1e-5f);
-    EXPECT_EQ(op.Div_Pts[5], (TfPt{50, 75}));
+    ASSERT_EQ(op.Div_Pts().size(), 11u);
+    EXPECT_NEAR(op.Div_Pts()[1].X, 2.8f, 1e-5f);
+    EXPECT_NEAR(op.Div_Pts()[1].Y, 27.0f, 1e-5f);
+    EXPECT_EQ(op.Div_Pts()[5], (TfPt{50, 75}));
     EXPECT_EQ(op.Mid, (TfPt{50, 75}));
-    EXPECT_EQ(op.Div_Pts.front(), op.Pt[0]);
-    EXPECT_EQ(op.Div_Pts.back(), op.Pt[3]);
-    EXPECT_EQ(op.Res_Pts.front(), op.Pt[0]);
-    EXPECT_EQ(op.Res_Pts.back(), op.Pt[3]);
+    EXPECT_EQ(op.Div_Pts().front(), op.Pt[0]);
+    EXPECT_EQ(op.Div_Pts().back(), op.Pt[3]);
+    EXPECT_EQ(op.Res_Pts().front(), op.Pt[0]);
+    EXPECT_EQ(op.Res_Pts().back(), op.Pt[3]);
     // The box is of the flattened points, not of the control points.
     EXPECT_EQ(op.Box.Left, 0);
     EXPECT_EQ(op.Box.Right, 100);
@@ -124,8 +124,8 @@ TEST(Curve_Flatten, Count_Uses_The_First_Tenth)
         TPath_Op op = Curve_Op({0, 0}, {c.L / 3, 0}, {2 * c.L / 3, 0}, {c.L, 0});
         Op_Flatten(op, c.Res);
         ASSERT_EQ(Segs(op), c.Segs) << c.L << " " << c.Res;
-        for (size_t i = 0; i < op.Res_Pts.size(); ++i)
-            ASSERT_NEAR(op.Res_Pts[i].X, c.L * i / c.Segs, 1e-3f);
+        for (size_t i = 0; i < op.Res_Pts().size(); ++i)
+            ASSERT_NEAR(op.Res_Pts()[i].X, c.L * i / c.Segs, 1e-3f);
     }
 }
 
@@ -133,8 +133,8 @@ TEST(Op_Flatten, Moves_Keep_Their_Creation_Points)
 {
     TPath_Op op = Move_Op({1, 2}, {3, 4});
     Op_Flatten(op, 1);
-    EXPECT_EQ(op.Res_Pts, (TfPt_ArrayD{TfPt{}}));
-    EXPECT_EQ(op.Div_Pts, (TfPt_ArrayD{TfPt{}}));
+    EXPECT_EQ(op.Res_Pts().Vec(), (TfPt_ArrayD{TfPt{}}));
+    EXPECT_EQ(op.Div_Pts().Vec(), (TfPt_ArrayD{TfPt{}}));
     EXPECT_EQ(op.Len, 0);
 }
 

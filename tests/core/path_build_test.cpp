@@ -27,8 +27,8 @@ TEST_F(Path_Build, New_Object_Defaults)
     TPath_Op op(okLine);
     EXPECT_EQ(op.Angle, 360);
     EXPECT_EQ(op.Near_Dist, 2147483648.0f);
-    EXPECT_EQ(op.Res_Pts, (TfPt_ArrayD{TfPt{}}));
-    EXPECT_EQ(op.Div_Pts, (TfPt_ArrayD{TfPt{}}));
+    EXPECT_EQ(op.Res_Pts().Vec(), (TfPt_ArrayD{TfPt{}}));
+    EXPECT_EQ(op.Div_Pts().Vec(), (TfPt_ArrayD{TfPt{}}));
 }
 
 TEST_F(Path_Build, Move_Line_Curve_Thread_The_Current_Point)

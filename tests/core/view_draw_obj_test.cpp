@@ -71,7 +71,7 @@ TEST_F(View_Draw_Obj, Line_And_Curve_In_The_Object_Colour)
     const auto curves = Lines(ccPolyline);
     ASSERT_EQ(curves.size(), 1u);
     EXPECT_EQ(curves[0].color, 0x123456u);
-    ASSERT_EQ(curves[0].pts.size(), obj.Ops[2].Res_Pts.size());
+    ASSERT_EQ(curves[0].pts.size(), obj.Ops[2].Res_Pts().size());
     EXPECT_EQ(curves[0].pts.back(), (TiPt{50, 10}));
     EXPECT_TRUE(canvas.Of_Kind(ccText).empty());
     EXPECT_TRUE(canvas.Of_Kind(ccRectangle).empty());

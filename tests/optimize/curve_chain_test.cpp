@@ -200,7 +200,7 @@ TEST_F(Chain_Test, TestsPointsBoxesAndEnds)
     TStrings texts;
     EXPECT_EQ(curve_.Test_Chain(r_, chain, &texts, 1), 2);
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts[0].rfind(Pt_To_Str(r_.Res_Pts[0]) + " ", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[0].rfind(Pt_To_Str(r_.Res_Pts()[0]) + " ", 0), 0u) << texts[0];
 }
 
 TEST(Path_List_Test, GrowsInStepsOfAThousand)

@@ -64,7 +64,7 @@ TEST(Curve_Long, Sorted_Search_Marks_As_The_Plain_Test)
     for (const TLong_Case& c : cases) {
         TObj_List fast = List_Of(Long_Curve(c.First, 0), Long_Curve(c.Second, c.Shift));
         // Far above the size from which points are sorted.
-        ASSERT_GE(fast[1]->Ops[1].Res_Pts.size(), 256u) << c.Name;
+        ASSERT_GE(fast[1]->Ops[1].Res_Pts().size(), 256u) << c.Name;
         TObj_List plain = Copy_List(fast);
         TPass_Core core;
         Optimize_Curve(*core, fast, 1);

@@ -44,7 +44,7 @@ inline TPath_Op Op_Curve(TfPt a, TfPt b, TfPt c, TfPt d, TfPt_ArrayD res = {}, f
     TPath_Op op(okCurve);
     op.Pt = {a, b, c, d};
     if (!res.empty())
-        op.Res_Pts = std::move(res);
+        Op_Set_Pts(op, std::move(res), TfPt_ArrayD{TfPt{}});
     op.Len = len;
     return op;
 }

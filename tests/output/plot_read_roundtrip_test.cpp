@@ -73,7 +73,7 @@ TfPt_ArrayD Path_Of(const TPDF_PathCore& core, const TPath_Obj& obj, const TXfor
         if (op.Kind == okMove)
             pts.push_back(f(core, op.Pt[1]));
         else
-            for (TfPt p : op.Res_Pts)
+            for (TfPt p : op.Res_Pts())
                 pts.push_back(f(core, p));
     }
     return pts;

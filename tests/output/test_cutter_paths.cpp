@@ -49,8 +49,8 @@ std::vector<TfPt_ArrayD> Drawn_Runs(const TPath_Obj& obj)
         if (op.Kind == okLine)
             runs.back().push_back(op.Pt[1]);
         else
-            for (size_t i = 1; i < op.Res_Pts.size(); ++i)
-                runs.back().push_back(op.Res_Pts[i]);
+            for (size_t i = 1; i < op.Res_Pts().size(); ++i)
+                runs.back().push_back(op.Res_Pts()[i]);
     }
     return runs;
 }
@@ -227,7 +227,7 @@ TEST_P(Overcut, FollowsTheObjectPastItsStart)
     // The overcut lies on the object's own path.
     const auto runs = Drawn_Runs(*obj);
     for (const TPath_Op& op : after[0]->Ops)
-        for (TfPt p : op.Kind == okMove ? TfPt_ArrayD{} : op.Res_Pts)
+        for (TfPt p : op.Kind == okMove ? TfPt_ArrayD{} : op.Res_Pts().Vec())
             EXPECT_LT(Path_Dist({p.X, p.Y}, runs), 0.01) << c.Name << " " << p.X << "," << p.Y;
 }
 
