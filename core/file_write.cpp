@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -55,8 +56,9 @@ bool Write_All(int fd, std::string_view bytes, int& err)
 
 }  // namespace
 
-TError Write_File(const std::string& path, std::string_view bytes)
+TError Stage_File(const std::string& path, std::string_view bytes, TStaged_File& staged)
 {
+    staged = {};
     if (path.empty() || path.back() == '/') {
         return Write_Error(path, "not a file name", EINVAL);
     }
@@ -96,15 +98,39 @@ TError Write_File(const std::string& path, std::string_view bytes)
         err = errno;
         ok = false;
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        err = errno;
-        ok = false;
-    }
     if (!ok) {
         ::unlink(temp.c_str());
         return Write_Error(path, "writing failed", err);
     }
+    staged = {path, temp};
     return {};
+}
+
+TError Commit_File(TStaged_File& staged)
+{
+    if (staged.Temp.empty())
+        return {};
+    const std::string temp = std::exchange(staged.Temp, {});
+    if (::rename(temp.c_str(), staged.Path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return Write_Error(staged.Path, "writing failed", err);
+    }
+    return {};
+}
+
+void Discard_File(TStaged_File& staged)
+{
+    if (!staged.Temp.empty())
+        ::unlink(std::exchange(staged.Temp, {}).c_str());
+}
+
+TError Write_File(const std::string& path, std::string_view bytes)
+{
+    TStaged_File staged;
+    if (TError error = Stage_File(path, bytes, staged))
+        return error;
+    return Commit_File(staged);
 }
 
 std::string Join_Lines_CRLF(const std::vector<std::string>& lines)
