@@ -27,6 +27,9 @@ struct TStaged_File {
 // temporary file beside it and syncs it. Says why as Write_File does, and
 // then leaves nothing behind.
 TError Stage_File(const std::string& path, std::string_view bytes, TStaged_File& staged);
+// The same for the text of a line list as Join_Lines_CRLF gives it,
+// written without joining it first.
+TError Stage_Lines(const std::string& path, const std::vector<std::string>& lines, TStaged_File& staged);
 // Renames a staged file over its target (nothing for an empty one); on
 // failure removes it and says why.
 TError Commit_File(TStaged_File& staged);

@@ -30,8 +30,9 @@ struct TSave_Job {
     const TObj_List* ObjFs = nullptr;
 
     // Worked out by Render_Save_Job.
-    std::string Bytes;   // the file
-    bool Write = false;  // whether Bytes go to the file
+    std::string Bytes;   // the file, or
+    TStrings Lines;      // its lines (written each with CR LF)
+    bool Write = false;  // whether Bytes or Lines go to the file
     TError Failed;       // a failure before writing
     bool Has_Plan = false;
     TStrings Plan;

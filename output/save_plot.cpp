@@ -229,7 +229,7 @@ void Render_Save_Job(const TPDF_PathCore& core, TSave_Job& job)
         }
         Render_Lines(core, job, lines, job.Msgs);
         Time_Lines(job.Msgs, "Plotter", lap);
-        job.Bytes = Join_Lines_CRLF(lines);
+        job.Lines = std::move(lines);
         job.Write = true;
     }
 }
@@ -238,8 +238,10 @@ void Stage_Save_Job(TSave_Job& job)
 {
     if (job.Failed || !job.Write)
         return;
-    job.Failed = Stage_File(job.Req.File, job.Bytes, job.Staged);
+    job.Failed = job.Bytes.empty() ? Stage_Lines(job.Req.File, job.Lines, job.Staged)
+                                   : Stage_File(job.Req.File, job.Bytes, job.Staged);
     std::string().swap(job.Bytes);
+    TStrings().swap(job.Lines);
 }
 
 bool Finish_Save_Job(TPDF_PathCore& core, TSave_Job& job, std::string* error, TStrings* stitch_plan,
@@ -250,8 +252,9 @@ bool Finish_Save_Job(TPDF_PathCore& core, TSave_Job& job, std::string* error, TS
     if (!failed && !job.Staged.Temp.empty())
         failed = Commit_File(job.Staged);
     else if (!failed && job.Write)
-        failed = Write_File(job.Req.File, job.Bytes);
+        failed = job.Bytes.empty() ? Write_Lines(job.Req.File, job.Lines) : Write_File(job.Req.File, job.Bytes);
     std::string().swap(job.Bytes);
+    TStrings().swap(job.Lines);
     if (stitch_plan && job.Has_Plan)
         *stitch_plan = std::move(job.Plan);
     if (failed) {

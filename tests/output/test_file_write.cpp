@@ -132,6 +132,10 @@ TEST(FileWrite, StagedFileReplacesTheTargetOnlyWhenCommitted)
     Discard_File(staged);
     EXPECT_EQ(Read_All(f), "new");
     EXPECT_THAT(dir.Entries(), ElementsAre("out.plt"));
+    // Lines are written as Join_Lines_CRLF joins them.
+    ASSERT_FALSE(Stage_Lines(f, {"IN;", "", std::string(300000, 'x')}, staged));
+    ASSERT_FALSE(Commit_File(staged));
+    EXPECT_EQ(Read_All(f), Join_Lines_CRLF({"IN;", "", std::string(300000, 'x')}));
     // Nothing staged: nothing to do either way.
     EXPECT_FALSE(Commit_File(staged));
 
