@@ -10,6 +10,8 @@
 
 // A plotter coordinate as an integer: nearest, halves to even, in decimal.
 std::string Int_Text(double v);
+// The same appended to out.
+void Append_Int_Text(std::string& out, double v);
 
 // The four points of a curve operation taken to double.
 TdPt4 Op_Curve_Pts(const TPath_Op& op);
