@@ -20,6 +20,7 @@
 
 #include <array>
 #include <ctime>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -222,7 +223,14 @@ void Render_Save_Job(const TPDF_PathCore& core, TSave_Job& job)
             // The report reads the page's code from the file with a PDF
             // reader of its own, which may say why it could not.
             std::string message;
-            const std::string qr = Read_Page_QR(job.Doc_File, &message);
+            std::string qr;
+            {
+                // The QR reader library is loaded once and shared: one
+                // reading at a time, should two MPF files be saved at once.
+                static std::mutex qr_lock;
+                std::lock_guard hold(qr_lock);
+                qr = Read_Page_QR(job.Doc_File, &message);
+            }
             if (!message.empty())
                 job.Msgs.emplace_back(mcMsg, "  " + message);
             Write_Report(core, job.Doc_Size, qr, lines);
