@@ -13,10 +13,9 @@
 #include "output/writer_pdf_layers.h"
 #include "output/writer_plt_merged.h"
 #include "output/writer_plt_pen.h"
+#include "pdf/pdf_date.h"
 #include "pdf/pdf_doc.h"
 #include "qr/converter/qr_page.h"
-
-#include "pdf/pdf_date.h"
 
 #include <array>
 #include <ctime>
