@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -53,10 +55,11 @@ bool Write_All(int fd, std::string_view bytes, int& err)
     return true;
 }
 
-}  // namespace
-
-TError Write_File(const std::string& path, std::string_view bytes)
+// Stage_File with the file's content written by write(fd, err), which
+// sets err and returns false when a write fails.
+TError Stage_With(const std::string& path, const std::function<bool(int, int&)>& write, TStaged_File& staged)
 {
+    staged = {};
     if (path.empty() || path.back() == '/') {
         return Write_Error(path, "not a file name", EINVAL);
     }
@@ -85,7 +88,7 @@ TError Write_File(const std::string& path, std::string_view bytes)
     }
 
     int err = 0;
-    bool ok = Write_All(fd, bytes, err);
+    bool ok = write(fd, err);
     if (ok && exists)
         ::fchmod(fd, target.st_mode & 07777);  // a replaced file keeps its permissions
     if (ok && ::fsync(fd) != 0) {
@@ -96,15 +99,69 @@ TError Write_File(const std::string& path, std::string_view bytes)
         err = errno;
         ok = false;
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        err = errno;
-        ok = false;
-    }
     if (!ok) {
         ::unlink(temp.c_str());
         return Write_Error(path, "writing failed", err);
     }
+    staged = {path, temp};
     return {};
+}
+
+}  // namespace
+
+TError Stage_File(const std::string& path, std::string_view bytes, TStaged_File& staged)
+{
+    return Stage_With(path, [&](int fd, int& err) { return Write_All(fd, bytes, err); }, staged);
+}
+
+TError Stage_Lines(const std::string& path, const std::vector<std::string>& lines, TStaged_File& staged)
+{
+    // Through a buffer of a few pages: the text is never held whole.
+    constexpr size_t buffer_size = 256 * 1024;
+    return Stage_With(
+        path,
+        [&](int fd, int& err) {
+            std::string buf;
+            buf.reserve(buffer_size);
+            for (const auto& l : lines) {
+                if (buf.size() + l.size() + 2 > buffer_size) {
+                    if (!Write_All(fd, buf, err))
+                        return false;
+                    buf.clear();
+                }
+                buf += l;
+                buf += "\r\n";
+            }
+            return Write_All(fd, buf, err);
+        },
+        staged);
+}
+
+TError Commit_File(TStaged_File& staged)
+{
+    if (staged.Temp.empty())
+        return {};
+    const std::string temp = std::exchange(staged.Temp, {});
+    if (::rename(temp.c_str(), staged.Path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return Write_Error(staged.Path, "writing failed", err);
+    }
+    return {};
+}
+
+void Discard_File(TStaged_File& staged)
+{
+    if (!staged.Temp.empty())
+        ::unlink(std::exchange(staged.Temp, {}).c_str());
+}
+
+TError Write_File(const std::string& path, std::string_view bytes)
+{
+    TStaged_File staged;
+    if (TError error = Stage_File(path, bytes, staged))
+        return error;
+    return Commit_File(staged);
 }
 
 std::string Join_Lines_CRLF(const std::vector<std::string>& lines)
@@ -123,5 +180,8 @@ std::string Join_Lines_CRLF(const std::vector<std::string>& lines)
 
 TError Write_Lines(const std::string& path, const std::vector<std::string>& lines)
 {
-    return Write_File(path, Join_Lines_CRLF(lines));
+    TStaged_File staged;
+    if (TError error = Stage_Lines(path, lines, staged))
+        return error;
+    return Commit_File(staged);
 }

@@ -15,6 +15,27 @@
 // Not_Writable for anything else.
 TError Write_File(const std::string& path, std::string_view bytes);
 
+// A file written in full beside its target, not yet put in its place, so
+// that several files can be written at once and then put in place in a
+// fixed order (or not at all).
+struct TStaged_File {
+    std::string Path;  // the target
+    std::string Temp;  // the file written; empty once committed or discarded
+};
+
+// The first part of Write_File: checks the target, writes bytes to a new
+// temporary file beside it and syncs it. Says why as Write_File does, and
+// then leaves nothing behind.
+TError Stage_File(const std::string& path, std::string_view bytes, TStaged_File& staged);
+// The same for the text of a line list as Join_Lines_CRLF gives it,
+// written without joining it first.
+TError Stage_Lines(const std::string& path, const std::vector<std::string>& lines, TStaged_File& staged);
+// Renames a staged file over its target (nothing for an empty one); on
+// failure removes it and says why.
+TError Commit_File(TStaged_File& staged);
+// Removes a staged file that is not to be put in place.
+void Discard_File(TStaged_File& staged);
+
 // The text of a line list as saved: every line, the last one too, followed
 // by CR LF. Lines are written as they are (single-byte or UTF-8 text).
 std::string Join_Lines_CRLF(const std::vector<std::string>& lines);

@@ -89,10 +89,16 @@ std::string Fixed_Text(double v, int decimals, int width)
   return out;
 }
 
-std::string Fixed_Pair(double a, double b, int decimals, int width)
+void Append_Fixed_Pair(std::string& out, double a, double b, int decimals, int width)
 {
-  std::string out = Fixed_Text(a, decimals, width);
+  Append_Fixed(out, a, decimals, width);
   out += ',';
   Append_Fixed(out, b, decimals, width);
+}
+
+std::string Fixed_Pair(double a, double b, int decimals, int width)
+{
+  std::string out;
+  Append_Fixed_Pair(out, a, b, decimals, width);
   return out;
 }

@@ -20,3 +20,5 @@ std::string Fixed_Text(double v, int decimals, int width = 0);
 void Append_Fixed(std::string& out, double v, int decimals, int width = 0);
 // "a,b", each as Fixed_Text writes it: a point of a plot file.
 std::string Fixed_Pair(double a, double b, int decimals, int width = 0);
+// The same appended to out.
+void Append_Fixed_Pair(std::string& out, double a, double b, int decimals, int width = 0);

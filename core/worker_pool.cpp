@@ -16,27 +16,34 @@
 namespace {
 
 // One call of Parallel_For: ranges are taken by whichever thread asks next.
+// The caller waits for the ranges, not for the helpers it queued: a helper
+// that reaches the job after every range is taken finds nothing to do, so a
+// caller whose helpers are busy elsewhere (nested use) goes on at once.
 struct TJob {
     const std::function<void(int, int)>* Part = nullptr;
     int N = 0, Chunk = 1, Ranges = 0;
     std::atomic<int> Next{0};
     std::mutex Lock;
     std::condition_variable Done_Cv;
-    int Helpers_Left = 0;  // pool threads still working on it
+    int Ranges_Done = 0;
     std::exception_ptr Error;
 
+    void Range(int r)
+    {
+        const int b = r * Chunk, e = std::min(N, b + Chunk);
+        try {
+            (*Part)(b, e);
+        } catch (...) {
+            std::lock_guard g(Lock);
+            if (!Error) Error = std::current_exception();
+        }
+        std::lock_guard g(Lock);
+        if (++Ranges_Done == Ranges) Done_Cv.notify_all();
+    }
     // Takes ranges until none is left.
     void Work()
     {
-        for (int r; (r = Next.fetch_add(1)) < Ranges;) {
-            const int b = r * Chunk, e = std::min(N, b + Chunk);
-            try {
-                (*Part)(b, e);
-            } catch (...) {
-                std::lock_guard g(Lock);
-                if (!Error) Error = std::current_exception();
-            }
-        }
+        for (int r; (r = Next.fetch_add(1)) < Ranges;) Range(r);
     }
 };
 
@@ -104,8 +111,6 @@ private:
                 Queue_.pop_front();
             }
             job->Work();
-            std::lock_guard g(job->Lock);
-            if (--job->Helpers_Left == 0) job->Done_Cv.notify_all();
         }
     }
 
@@ -126,13 +131,14 @@ TPool& Pool()
 
 int Worker_Count() { return Pool().Size(); }
 
-void Parallel_For(int n, int min_chunk, const std::function<void(int begin, int end)>& part)
+namespace {
+
+// Runs ranges of chunk indices of [0, n) on the pool and the calling thread,
+// which takes the first range itself: the first index is where a caller
+// puts its largest part, and the caller is the thread that can spread the
+// part's own parallel work over the pool.
+void Run_Ranges(int n, int chunk, int threads, const std::function<void(int begin, int end)>& part)
 {
-    if (n <= 0) return;
-    const int chunk_min = std::max(1, min_chunk);
-    const int threads = In_Worker ? 1 : Pool().Size();
-    // A few ranges per thread even out parts of unequal cost.
-    const int chunk = std::max(chunk_min, (n + 4 * threads - 1) / (4 * threads));
     const int ranges = (n + chunk - 1) / chunk;
     if (threads == 1 || ranges == 1) {
         part(0, n);
@@ -143,11 +149,32 @@ void Parallel_For(int n, int min_chunk, const std::function<void(int begin, int 
     job->N = n;
     job->Chunk = chunk;
     job->Ranges = ranges;
-    const int helpers = std::min(threads - 1, ranges - 1);
-    job->Helpers_Left = helpers;
-    Pool().Run(job, helpers);
+    const int first = job->Next.fetch_add(1);
+    Pool().Run(job, std::min(threads - 1, ranges - 1));
+    job->Range(first);
     job->Work();
     std::unique_lock g(job->Lock);
-    job->Done_Cv.wait(g, [&] { return job->Helpers_Left == 0; });
+    job->Done_Cv.wait(g, [&] { return job->Ranges_Done == job->Ranges; });
     if (job->Error) std::rethrow_exception(job->Error);
+}
+
+}  // namespace
+
+void Parallel_For(int n, int min_chunk, const std::function<void(int begin, int end)>& part)
+{
+    if (n <= 0) return;
+    const int chunk_min = std::max(1, min_chunk);
+    const int threads = In_Worker ? 1 : Pool().Size();
+    // A few ranges per thread even out parts of unequal cost.
+    const int chunk = std::max(chunk_min, (n + 4 * threads - 1) / (4 * threads));
+    Run_Ranges(n, chunk, threads, part);
+}
+
+void Parallel_Tasks(int n, const std::function<void(int task)>& task)
+{
+    if (n <= 0) return;
+    const int threads = In_Worker ? 1 : Pool().Size();
+    Run_Ranges(n, 1, threads, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) task(i);
+    });
 }

@@ -14,5 +14,11 @@
 // a part, or with a single range, everything runs on the calling thread.
 void Parallel_For(int n, int min_chunk, const std::function<void(int begin, int end)>& part);
 
+// Runs task(0) .. task(n - 1), each on its own, on the pool's threads and
+// the calling thread, which starts with task 0; returns when all are done.
+// Tasks are started in index order, so a caller lists its longest first.
+// Errors and nesting as for Parallel_For.
+void Parallel_Tasks(int n, const std::function<void(int task)>& task);
+
 // Threads that take part in Parallel_For, the calling one included.
 int Worker_Count();

@@ -49,8 +49,13 @@ const std::string& Dump_Label_CP949()
 
 void Write_Report(TPDF_PathCore& core, TStrings& lines)
 {
-    lines.clear();
     const TfPt page = Doc_Page_Size(core);
+    Write_Report(core, page, Read_Page_QR(core), lines);
+}
+
+void Write_Report(const TPDF_PathCore& core, TfPt page, const std::string& qr_text, TStrings& lines)
+{
+    lines.clear();
     const TReg_Info& reg = core.Reg;
     // Millimetres first, then the sums, as the report prints them.
     const float ox = Pt_To_Mm(reg.Origin.X), oy = Pt_To_Mm(reg.Origin.Y);
@@ -62,7 +67,7 @@ void Write_Report(TPDF_PathCore& core, TStrings& lines)
     lines.push_back("   Page WxH   :: " + Pair(Pt_To_Mm(page.X), "x", Pt_To_Mm(page.Y)));
     // The code's text is the customer's: kept to its one line, it cannot
     // add commands to the job that follows.
-    lines.push_back("   QRCode     :: " + One_Line_Text(Read_Page_QR(core)));
+    lines.push_back("   QRCode     :: " + One_Line_Text(qr_text));
     lines.push_back("");
     lines.push_back("[Mark]");
     lines.push_back("   // Outer Rectangle");

@@ -8,6 +8,9 @@
 // Clears lines and writes the 16 report lines: page size, QR text, the
 // registration frame and the fixed half-cut options, lengths in mm "%4.3f".
 void Write_Report(TPDF_PathCore& core, TStrings& lines);
+// The same from a page size and QR text read beforehand: asks the page
+// nothing, so it runs on any thread.
+void Write_Report(const TPDF_PathCore& core, TfPt page, const std::string& qr_text, TStrings& lines);
 
 // Appends one line per object: "Obj #" + number (3 digits at least) + " " +
 // the label "복잡도 " in code page 949 + operations per point of cut length

@@ -8,7 +8,10 @@
 #include "output/out_format.h"
 #include "output/save_result.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 // Writes the marks, half-cut and full-cut lists in the order of format to
 // file_name (created or replaced through a temporary file). Reports the
@@ -22,6 +25,27 @@
 bool Save_Plot(TPDF_PathCore& core, TOut_Format format, const std::string& file_name, std::uint8_t curve_flag,
                float curve_param, TPlot_Unit unit, std::string* error = nullptr, TStrings* stitch_plan = nullptr,
                TSave_Result* result = nullptr);
+
+// One file of Save_Plots, with what Save_Plot takes for it.
+struct TSave_Request {
+    TOut_Format Format = ofNone;
+    std::string File;
+    std::uint8_t Curve_Flag = 0;
+    float Curve_Param = 0;
+    TPlot_Unit Unit = puPt;
+};
+
+// Called after each file of Save_Plots with the request's index, the
+// stitch plan text (stitch file) and what was written; false stops the run.
+using TSave_Done = std::function<bool(size_t index, const TStrings& stitch_plan, const TSave_Result& result)>;
+
+// Saves the requests as Save_Plot called for each in turn would: the same
+// files, the same messages in the same order, the core's lists left the
+// same. The files are worked out in memory together on the worker pool,
+// then written and reported in request order, done called after each; when
+// done returns false no later file is written and its messages are not
+// sent. With cutter settings that change the paths they run one by one.
+void Save_Plots(TPDF_PathCore& core, const std::vector<TSave_Request>& requests, const TSave_Done& done);
 
 // Fills lines with the text of a plotter-language file (formats 3 to 8) or
 // appends the MPF body (format 10, lines are not cleared).

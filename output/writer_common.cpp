@@ -5,9 +5,18 @@
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_page.h"
 
+#include <charconv>
+
 std::string Int_Text(double v)
 {
     return std::to_string(Round_Even(v));
+}
+
+void Append_Int_Text(std::string& out, double v)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, Round_Even(v));
+    out.append(buf, r.ptr);
 }
 
 TdPt4 Op_Curve_Pts(const TPath_Op& op)

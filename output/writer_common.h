@@ -10,6 +10,8 @@
 
 // A plotter coordinate as an integer: nearest, halves to even, in decimal.
 std::string Int_Text(double v);
+// The same appended to out.
+void Append_Int_Text(std::string& out, double v);
 
 // The four points of a curve operation taken to double.
 TdPt4 Op_Curve_Pts(const TPath_Op& op);
@@ -26,10 +28,10 @@ inline bool Partly_Covered(const TPath_Op& op)
 #include <functional>
 
 // The walk of GP-GL and the MPF body, which differ only in how a point is
-// written: "M" for moves, "D" for every line (covered or not) and
+// written (P appends it to its line): "M" for moves, "D" for every line (covered or not) and
 // "BZ1"/"BZ0" curves, "BZ1" when the curve starts where the previous
 // operation ended (the current point starts at (0, 0) for each call).
-void Write_BZ_Walk(const TObj_List& objects, TStrings& lines, const std::function<std::string(TfPt)>& P);
+void Write_BZ_Walk(const TObj_List& objects, TStrings& lines, const std::function<void(std::string&, TfPt)>& P);
 
 // A line in the "U "/"D " languages (DMPL, plain PLT): a plain or wholly
 // covered line is cut whole; for a partly covered one the tool goes up over

@@ -95,10 +95,20 @@ void Write_DMPL(const TPDF_PathCore& core, const TObj_List& objects, TStrings& l
         return;
     const TfPt o = core.Reg.Origin;
     const bool as_float = core.Save_Num_Format == nfFloat;
-    auto N = [&](double v) { return as_float ? Fixed_Text(v, 1, 4) : Int_Text(v); };
+    auto N = [&](std::string& out, double v) {
+        if (as_float)
+            Append_Fixed(out, v, 1, 4);
+        else
+            Append_Int_Text(out, v);
+    };
     auto Q = [&](TfPt p) {
         float y = p.Y - o.Y, x = p.X - o.X;
-        return N(Pt_To_Unit(unit, y)) + "," + N(Pt_To_Unit(unit, x)) + " ";
+        std::string text;
+        N(text, Pt_To_Unit(unit, y));
+        text += ',';
+        N(text, Pt_To_Unit(unit, x));
+        text += ' ';
+        return text;
     };
 
     if (&objects == &core.ObjHs_)

@@ -165,8 +165,14 @@ void TTajima_Raw::Raw_Dump(TStrings& lines) const
     lines.clear();
     for (const auto& g : Ops) {
         lines.push_back(g->Kind <= tgStitch ? names[g->Kind] : "None");
-        for (const TXY& p : g->Pts)
-            lines.push_back("  " + Fmt("%4.2f,%4.2f", p.X, p.Y));
+        for (const TXY& p : g->Pts) {
+            // "  %4.2f,%4.2f" without a printf call per point.
+            std::string line = "  ";
+            Append_Fixed(line, p.X, 2, 4);
+            line += ',';
+            Append_Fixed(line, p.Y, 2, 4);
+            lines.push_back(std::move(line));
+        }
     }
 }
 
@@ -321,7 +327,7 @@ TError TDST_Doc::DST_Save(const std::string& file_name) const
     return Write_File(file_name, DST_Bytes(file_name));
 }
 
-TError TTajima::DST_Build(const std::string& file_name)
+std::string TTajima::DST_Build_Bytes(const std::string& file_name)
 {
     if (Raw.Ops.empty())
         return {};
@@ -329,12 +335,19 @@ TError TTajima::DST_Build(const std::string& file_name)
     for (const auto& g : Raw.Ops)
         for (const TXY& p : g->Pts)
             Dst.DST_Add(g->Kind == tgJump ? drJump : drStitch, p.X, p.Y);
-    return Dst.DST_Save(file_name);
+    return Dst.DST_Bytes(file_name);
 }
 
-TError Render_Stitch(const TPDF_PathCore&, const TObj_List& objects, const std::string& file_name, float page_w,
-                     float page_h, float stitch_len, TStrings* plan_lines)
+TError TTajima::DST_Build(const std::string& file_name)
 {
+    const std::string bytes = DST_Build_Bytes(file_name);
+    return bytes.empty() ? TError{} : Write_File(file_name, bytes);
+}
+
+TError Stitch_Bytes(const TObj_List& objects, const std::string& file_name, float page_w, float page_h,
+                    float stitch_len, std::string& bytes, TStrings* plan_lines)
+{
+    bytes.clear();
     // Below this the stitch walk would place millions of points that the
     // 0.1 mm rule throws away again.
     if (!(stitch_len >= 0.01f))
@@ -366,5 +379,15 @@ TError Render_Stitch(const TPDF_PathCore&, const TObj_List& objects, const std::
         if (!objects.empty())
             plan_lines->push_back(Obj_Is_Open(*objects.back()) ? "Open" : "Close");
     }
-    return t.DST_Build(file_name);
+    bytes = t.DST_Build_Bytes(file_name);
+    return {};
+}
+
+TError Render_Stitch(const TPDF_PathCore&, const TObj_List& objects, const std::string& file_name, float page_w,
+                     float page_h, float stitch_len, TStrings* plan_lines)
+{
+    std::string bytes;
+    if (TError error = Stitch_Bytes(objects, file_name, page_w, page_h, stitch_len, bytes, plan_lines))
+        return error;
+    return bytes.empty() ? TError{} : Write_File(file_name, bytes);
 }

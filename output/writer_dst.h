@@ -90,7 +90,10 @@ struct TTajima {
     TTajima_Raw Raw;
     TDST_Doc Dst;
 
-    // Plan to records, then the file. True when nothing failed.
+    // Plan to records, then the file's bytes (empty when there is nothing
+    // to stitch: no file is then written).
+    std::string DST_Build_Bytes(const std::string& file_name);
+    // DST_Build_Bytes written to file_name when not empty.
     TError DST_Build(const std::string& file_name);
 };
 
@@ -99,3 +102,7 @@ struct TTajima {
 // length is out of range (Bad_Setting) or the file cannot be written.
 TError Render_Stitch(const TPDF_PathCore& core, const TObj_List& objects, const std::string& file_name, float page_w,
                      float page_h, float stitch_len, TStrings* plan_lines = nullptr);
+// What Render_Stitch writes, worked out without writing: the file's bytes
+// ("" when no stitch is placed, and no file is to be written) and the plan.
+TError Stitch_Bytes(const TObj_List& objects, const std::string& file_name, float page_w, float page_h,
+                    float stitch_len, std::string& bytes, TStrings* plan_lines = nullptr);

@@ -6,16 +6,22 @@
 
 #include <cmath>
 
-void Write_BZ_Walk(const TObj_List& objects, TStrings& lines, const std::function<std::string(TfPt)>& P)
+void Write_BZ_Walk(const TObj_List& objects, TStrings& lines, const std::function<void(std::string&, TfPt)>& P)
 {
+    // Each line is built in place: a page writes hundreds of thousands.
+    auto Line = [&](const char* cmd, TfPt p) {
+        std::string text(cmd);
+        P(text, p);
+        lines.push_back(std::move(text));
+    };
     TfPt c{0, 0};
     for (const auto& obj : objects)
         Walk_Ops(obj->Ops, TOp_Walker{[&](const TPath_Op& op) {
-                                          lines.push_back("M" + P(op.Pt[1]));
+                                          Line("M", op.Pt[1]);
                                           c = op.Pt[1];
                                       },
                                       [&](const TPath_Op& op) {
-                                          lines.push_back("D" + P(op.Pt[1]));
+                                          Line("D", op.Pt[1]);
                                           c = op.Pt[1];
                                       },
                                       [&](const TPath_Op& op) {
@@ -23,8 +29,11 @@ void Write_BZ_Walk(const TObj_List& objects, TStrings& lines, const std::functio
                                           bool joined = std::fabs(c.X - op.Pt[0].X) < 0.01f &&
                                                         std::fabs(c.Y - op.Pt[0].Y) < 0.01f;
                                           std::string text = joined ? "BZ1" : "BZ0";
-                                          for (int i = 0; i < 4; ++i)
-                                              text += "," + P(op.Pt[i]);
+                                          text.reserve(4 * 24);
+                                          for (int i = 0; i < 4; ++i) {
+                                              text += ',';
+                                              P(text, op.Pt[i]);
+                                          }
                                           lines.push_back(std::move(text));
                                           c = op.Pt[3];
                                       }});
@@ -33,8 +42,8 @@ void Write_BZ_Walk(const TObj_List& objects, TStrings& lines, const std::functio
 void Write_GPGL(const TPDF_PathCore& core, const TObj_List& objects, TStrings& lines, TPlot_Unit unit)
 {
     const TfPt o = core.Reg.Origin;
-    Write_BZ_Walk(objects, lines, [&](TfPt p) {
+    Write_BZ_Walk(objects, lines, [&](std::string& out, TfPt p) {
         float y = p.Y - o.Y, x = p.X - o.X;
-        return Fixed_Pair(Pt_To_Unit(unit, y), Pt_To_Unit(unit, x), 4, 4);
+        Append_Fixed_Pair(out, Pt_To_Unit(unit, y), Pt_To_Unit(unit, x), 4, 4);
     });
 }

@@ -12,16 +12,31 @@
 
 namespace {
 
-// Shortest fixed text of v with at most 4 decimals ("12.5", "300", "0").
+// Appends the shortest fixed text of v with at most 4 decimals ("12.5",
+// "300", "0") to out, in place: the layer streams hold a number per
+// coordinate of the page.
+void Append_Num(std::string& out, double v)
+{
+    const size_t start = out.size();
+    Append_Fixed(out, v, 4);
+    size_t end = out.size();
+    if (out.find('.', start) != std::string::npos) {
+        while (end > start && out[end - 1] == '0')
+            --end;
+        if (end > start && out[end - 1] == '.')
+            --end;
+    }
+    out.resize(end);
+    if (end == start || out.compare(start, std::string::npos, "-0") == 0) {
+        out.resize(start);
+        out += '0';
+    }
+}
+
 std::string Num(double v)
 {
-    std::string s = Fixed_Text(v, 4);
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    if (s == "-0" || s.empty())
-        s = "0";
+    std::string s;
+    Append_Num(s, v);
     return s;
 }
 
@@ -92,20 +107,24 @@ public:
 
     void Move_To(TfPt q)
     {
-        Out += Num(q.X) + " " + Num(q.Y) + " m\n";
+        Point(q);
+        Out += "m\n";
         Has_Path_ = true;
     }
     // A line or curve needs a current point; from is its start in page space.
     void Line_To(TfPt from, TfPt q)
     {
         Ensure_Path(from);
-        Out += Num(q.X) + " " + Num(q.Y) + " l\n";
+        Point(q);
+        Out += "l\n";
     }
     void Curve_To(TfPt from, TfPt c1, TfPt c2, TfPt q)
     {
         Ensure_Path(from);
-        Out += Num(c1.X) + " " + Num(c1.Y) + " " + Num(c2.X) + " " + Num(c2.Y) + " " + Num(q.X) + " " +
-               Num(q.Y) + " c\n";
+        Point(c1);
+        Point(c2);
+        Point(q);
+        Out += "c\n";
     }
     void Stroke()
     {
@@ -117,6 +136,14 @@ public:
     std::string Out;
 
 private:
+    // "x y " of a point.
+    void Point(TfPt p)
+    {
+        Append_Num(Out, p.X);
+        Out += ' ';
+        Append_Num(Out, p.Y);
+        Out += ' ';
+    }
     void Ensure_Path(TfPt from)
     {
         if (!Has_Path_)

@@ -139,8 +139,6 @@ namespace {
 // Objects written together on the worker threads: enough to keep every
 // worker busy, few enough that their lines are not all held twice.
 constexpr size_t kObjs_Per_Block = 2048;
-// Below this many objects a part costs more to hand over than to write.
-constexpr int kObjs_Per_Part = 16;
 
 struct TTarvex_Setup {
     const TTarvex_Options& Opt;
@@ -204,10 +202,11 @@ void Write_PLT_Tarvex(const TPDF_PathCore&, const TObj_List& objects, TStrings& 
     for (size_t first = 0; first < objects.size(); first += kObjs_Per_Block) {
         const size_t count = std::min(objects.size() - first, kObjs_Per_Block);
         block.assign(count, TStrings{});
-        Parallel_For(static_cast<int>(count), kObjs_Per_Part, [&](int from, int to) {
-            for (int i = from; i < to; ++i)
-                Write_Tarvex_Obj(*objects[first + size_t(i)], setup, block[size_t(i)]);
-        });
+        // One object at a time: an object costs far more than handing it
+        // out, and no thread waits long at the end of a block for another
+        // that took a larger share.
+        Parallel_Tasks(static_cast<int>(count),
+                       [&](int i) { Write_Tarvex_Obj(*objects[first + size_t(i)], setup, block[size_t(i)]); });
         for (TStrings& obj_lines : block)
             for (std::string& line : obj_lines)
                 lines.push_back(std::move(line));

@@ -49,12 +49,17 @@ int Pen_Of(const TPen_Table& pens, TColor c)
 void Write_PLT_Pen(const TPDF_PathCore& core, const TObj_List& objects, TStrings& lines, const TPen_Table& pens)
 {
     const TfPt o = core.Reg.Origin;
-    auto P = [&](TfPt p) {
+    // Each command built in place: one per point of the page.
+    auto Cmd = [&](bool down, TfPt p) {
         float y = p.Y - o.Y - pens.Page_H / 2;
         float x = p.X - o.X - pens.Page_W / 2;
-        return Int_Text(Pt_To_Px(pens.Dpi, y)) + " " + Int_Text(Pt_To_Px(pens.Dpi, x));
+        std::string text(down ? "PD" : "PU");
+        Append_Int_Text(text, Pt_To_Px(pens.Dpi, y));
+        text += ' ';
+        Append_Int_Text(text, Pt_To_Px(pens.Dpi, x));
+        text += ';';
+        lines.push_back(std::move(text));
     };
-    auto Cmd = [&](bool down, TfPt p) { lines.push_back((down ? "PD" : "PU") + P(p) + ";"); };
 
     Write_Header(lines);
     // The frame leaves a 12 mm band at the top of the page outside it.

@@ -37,7 +37,12 @@ void Write_PLT_UD(const TPDF_PathCore& core, const TObj_List& objects, TStrings&
     const TfPt o = core.Reg.Origin;
     auto Q = [&](TfPt p) {
         float y = p.Y - o.Y, x = p.X - o.X;
-        return Int_Text(Pt_To_Unit(unit, y)) + "," + Int_Text(Pt_To_Unit(unit, x)) + " ";
+        std::string text;
+        Append_Int_Text(text, Pt_To_Unit(unit, y));
+        text += ',';
+        Append_Int_Text(text, Pt_To_Unit(unit, x));
+        text += ' ';
+        return text;
     };
     Write_UD_Objs(objects, lines, Q,
                   [&](const TPath_Op& op) { Write_UD_Curve(op, lines, curve_param, Q); });

@@ -24,7 +24,12 @@ template <typename Pred>
 void Write_Pass(const TObj_List& objects, TStrings& lines, TPlot_Unit unit, int& g, const TTsf_Tags& tags,
                 Pred take)
 {
-    auto T = [&](TfPt p) { return Int_Text(Pt_To_Unit(unit, p.X)) + ";" + Int_Text(Pt_To_Unit(unit, p.Y)); };
+    // "x;y" appended to a command built in place.
+    auto T = [&](std::string& out, TfPt p) {
+        Append_Int_Text(out, Pt_To_Unit(unit, p.X));
+        out += ';';
+        Append_Int_Text(out, Pt_To_Unit(unit, p.Y));
+    };
     for (const auto& obj : objects) {
         if (!take(obj->Stroke_Color))
             continue;
@@ -33,11 +38,18 @@ void Write_Pass(const TObj_List& objects, TStrings& lines, TPlot_Unit unit, int&
         const std::string K = Color_Text(obj->Stroke_Color);
         lines.push_back("<BegGroup: " + family);
         for (const TPath_Op& op : obj->Ops) {
-            if (op.Kind == okLine)
-                lines.push_back(tags.Polygon + K + T(op.Pt[0]) + ";" + T(op.Pt[1]) + ">");
-            else if (op.Kind == okCurve)
-                lines.push_back(tags.Bezier + K + T(op.Pt[0]) + ";" + T(op.Pt[1]) + ";" + T(op.Pt[2]) + ";" +
-                                T(op.Pt[3]) + ">");
+            if (op.Kind != okLine && op.Kind != okCurve)
+                continue;
+            std::string text = op.Kind == okLine ? tags.Polygon : tags.Bezier;
+            text += K;
+            const int last = op.Kind == okLine ? 1 : 3;
+            for (int i = 0; i <= last; ++i) {
+                if (i > 0)
+                    text += ';';
+                T(text, op.Pt[size_t(i)]);
+            }
+            text += '>';
+            lines.push_back(std::move(text));
         }
         lines.push_back("<EndGroup: " + family);
     }

@@ -61,16 +61,22 @@ bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, 
 {
     if (opts.Out_Dir && !Make_Out_Dir(*opts.Out_Dir, error))
         return false;
+    // The names first: a name taken by an earlier entry changes a later one.
     std::set<std::string> taken;
+    std::vector<TSave_Request> requests;
+    std::vector<const TOut_Preset*> presets;
     for (int entry : opts.Formats) {
         const TOut_Preset* preset = Save_Preset(entry);
         if (!preset)
             continue;  // the parser only lets list entries through
         const std::string file = Cli_Save_Name(opts, entry, core.Layer_HalfCut, taken);
-        TStrings plan;
-        TSave_Result result;
-        Save_Plot(core, preset->Format, file, preset->Curve_Flag, Save_Param(opts, *preset), preset->Unit, nullptr,
-                  &plan, &result);
+        requests.push_back({preset->Format, file, preset->Curve_Flag, Save_Param(opts, *preset), preset->Unit});
+        presets.push_back(preset);
+        taken.insert(file);
+    }
+    bool ok = true;
+    Save_Plots(core, requests, [&](size_t i, const TStrings& plan, const TSave_Result& result) {
+        const std::string& file = requests[i].File;
         // The stitch writer's plan is its diagnostics, shown as the window
         // shows it.
         for (const auto& line : plan)
@@ -79,10 +85,11 @@ bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, 
         if (result.Error) {
             // The writers' reasons already name the file.
             error = result.Error.Message;
+            ok = false;
             return false;
         }
         if (result.Written && saved)
-            saved->push_back({file, preset->Name});
+            saved->push_back({file, presets[i]->Name});
         if (result.Written)
             out << "- Plotter Saved :" << file << std::endl;
         else
@@ -90,7 +97,7 @@ bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, 
         if (result.Nothing_To_Cut && empty)
             empty->push_back(result.Note + (result.Written ? ": \"" + file + "\" holds no cut paths"
                                                             : ": \"" + file + "\" not written"));
-        taken.insert(file);
-    }
-    return true;
+        return true;
+    });
+    return ok;
 }

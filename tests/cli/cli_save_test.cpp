@@ -82,6 +82,19 @@ TEST_F(Cli_Save_Test, AllFormatsIntoAFolder)
         EXPECT_GT(fs::file_size(folder / name), 0u) << name;
         EXPECT_NE(out.str().find("- Plotter Saved :" + (folder / name).string() + "\n"), std::string::npos) << name;
     }
+    // Reported in list order (the files are worked out together), each
+    // writer's own line before the run's.
+    const char* list_order[] = {"card_plot.pdf",  "card_plot.gpgl", "card_plot.dmpl",
+                                "card_plot.plt",  "card_plot_plt-merged.plt", "card_plot.tsf",
+                                "card_KissCut_2.5mm.dst", "card_2032dpi.gpgl", "card.mpf"};
+    size_t last = 0;
+    for (const char* name : list_order) {
+        const std::string file = (folder / name).string();
+        const size_t own = out.str().find("  Saved : " + file + "\n"), run = out.str().find("- Plotter Saved :" + file);
+        EXPECT_LT(last, own) << name;
+        EXPECT_LT(own, run) << name;
+        last = run;
+    }
     EXPECT_EQ(Read_All(folder / "card_plot.pdf").rfind("%PDF", 0), 0u);
     // Each format is its own writer: no two files alike.
     std::set<std::string> contents;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "core/path_core.h"
+#include "pdf/pdf_doc.h"
+#include "pdf/pdf_page.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -103,6 +105,31 @@ inline std::string Join(const TStrings& lines, const char* sep = "\n")
     for (const auto& l : lines)
         s += l + sep;
     return s;
+}
+
+// The small page every format is written from: four marks listed
+// left-top, right-top, right-bottom, left-bottom; a rectangle, and a red
+// curve with a line whose end is covered, for the half cut; a yellow open
+// corner for the full cut.
+inline void Golden_Page(TPDF_PathCore& core)
+{
+    core.Page_Size = {200, 100};
+    core.Doc()->Page()->Set_Size(core.Page_Size);
+    core.Reg = {{10, 20}, {8, 8}, {180, 60}};
+    for (TfPt c : {TfPt{14, 24}, TfPt{194, 24}, TfPt{194, 84}, TfPt{14, 84}}) {
+        auto m = Make_Polygon({{c.X - 4, c.Y - 4}, {c.X + 4, c.Y - 4}, {c.X - 4, c.Y + 4}});
+        m->Center = c;
+        core.Regs_.push_back(std::move(m));
+    }
+    core.ObjHs_.push_back(Make_Polygon({{20, 30}, {60, 30}, {60, 50.5f}, {20, 50.5f}}));
+    core.ObjHs_.push_back(Make_Obj({Op_Move({80, 30}),
+                                    Op_Curve({80, 30}, {80, 50}, {120, 50}, {120, 30},
+                                             {{80, 30}, {86.25f, 41.25f}, {100, 45}, {113.75f, 41.25f}, {120, 30}},
+                                             55.79f),
+                                    Op_Line({120, 30}, {150, 30}, 4, {140, 30}, {150, 30})},
+                                   0x0000FF));
+    core.ObjFs_.push_back(Make_Obj({Op_Move({10, 70}), Op_Line({10, 70}, {190, 70}), Op_Line({190, 70}, {190, 90})},
+                                   0x00FFFF));
 }
 
 // Runs a shell command; its output (both streams) and "\nexit N".

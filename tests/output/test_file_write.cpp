@@ -112,4 +112,37 @@ TEST(FileWrite, ReadOnlyFolderOrProtectedFileKeepsTheOldFile)
     }
 }
 
+// A staged file is complete beside its target and replaces it only when
+// committed; a discarded one leaves the target and the folder as they were.
+TEST(FileWrite, StagedFileReplacesTheTargetOnlyWhenCommitted)
+{
+    TTemp_Dir dir;
+    const std::string f = dir.File("out.plt");
+    Put(f, "old");
+    TStaged_File staged;
+    ASSERT_FALSE(Stage_File(f, "new", staged));
+    EXPECT_EQ(Read_All(f), "old");
+    ASSERT_EQ(dir.Entries().size(), 2u);
+    EXPECT_EQ(Read_All(staged.Temp), "new");
+    ASSERT_FALSE(Commit_File(staged));
+    EXPECT_EQ(Read_All(f), "new");
+    EXPECT_THAT(dir.Entries(), ElementsAre("out.plt"));
+
+    ASSERT_FALSE(Stage_File(f, "newer", staged));
+    Discard_File(staged);
+    EXPECT_EQ(Read_All(f), "new");
+    EXPECT_THAT(dir.Entries(), ElementsAre("out.plt"));
+    // Lines are written as Join_Lines_CRLF joins them.
+    ASSERT_FALSE(Stage_Lines(f, {"IN;", "", std::string(300000, 'x')}, staged));
+    ASSERT_FALSE(Commit_File(staged));
+    EXPECT_EQ(Read_All(f), Join_Lines_CRLF({"IN;", "", std::string(300000, 'x')}));
+    // Nothing staged: nothing to do either way.
+    EXPECT_FALSE(Commit_File(staged));
+
+    // A target that cannot be written is refused when staging, leaving nothing.
+    EXPECT_THAT(Stage_File(dir.Path(), "x", staged).Message, HasSubstr("a folder of that name exists"));
+    EXPECT_TRUE(staged.Temp.empty());
+    EXPECT_THAT(dir.Entries(), ElementsAre("out.plt"));
+}
+
 }  // namespace

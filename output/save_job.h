@@ -1,0 +1,65 @@
+// One save split into its steps, so that several formats can be worked out
+// at the same time and still be written and reported one after the other:
+// what only the calling thread may do (ask the page), what any thread may
+// do (the text of the file, in memory), and the writing with its messages.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "core/file_write.h"
+#include "core/path_core.h"
+#include "output/save_plot.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Messages held back until the file they belong to is written.
+using TSave_Msgs = std::vector<std::pair<TMsg_Code, std::string>>;
+
+struct TSave_Job {
+    TSave_Request Req;
+    bool Want_Plan = false;  // the stitch plan's text is asked for
+    // Taken on the calling thread: the page library serves one thread.
+    TSave_Result Done;  // what writing will leave on disk
+    TfPt Doc_Size;      // the page size the PDF, stitch and MPF writers use
+    std::string Doc_File;  // the document, whose QR code the MPF report reads
+    TSave_Msgs Msgs;    // messages sent before the file is written
+    // The lists written: the core's, or (marks) a copy in corner order.
+    const TObj_List* Regs = nullptr;
+    const TObj_List* ObjHs = nullptr;
+    const TObj_List* ObjFs = nullptr;
+
+    // Worked out by Render_Save_Job.
+    std::string Bytes;   // the file, or
+    TStrings Lines;      // its lines (written each with CR LF)
+    bool Write = false;  // whether Bytes or Lines go to the file
+    TError Failed;       // a failure before writing
+    bool Has_Plan = false;
+    TStrings Plan;
+    // Bytes already written beside the target by Stage_Save_Job.
+    TStaged_File Staged;
+
+    TSave_Job() = default;
+    TSave_Job(TSave_Job&&) = default;
+    TSave_Job& operator=(TSave_Job&&) = default;
+    TSave_Job(const TSave_Job&) = delete;
+    TSave_Job& operator=(const TSave_Job&) = delete;
+    // A job never finished leaves no temporary file.
+    ~TSave_Job() { Discard_File(Staged); }
+};
+
+// The job of req over the core's own lists, asking the page what it needs;
+// the messages of that go to the job's, not yet to the core's handler.
+TSave_Job Prepare_Save_Job(TPDF_PathCore& core, const TSave_Request& req, bool want_plan);
+
+// Works out the file's bytes and messages. Changes neither the core nor its
+// lists and sends no message, so jobs may run on several threads at once.
+void Render_Save_Job(const TPDF_PathCore& core, TSave_Job& job);
+
+// Writes a rendered job's bytes beside its target (any thread), to be put
+// in place by Finish_Save_Job; a failure is kept for it to report.
+void Stage_Save_Job(TSave_Job& job);
+
+// Sends the job's messages, writes its file and reports as Save_Plot does.
+bool Finish_Save_Job(TPDF_PathCore& core, TSave_Job& job, std::string* error, TStrings* stitch_plan,
+                     TSave_Result* result);
