@@ -124,9 +124,19 @@ void TQPainter_Canvas::Polyline(const std::vector<TiPt>& pts)
     if (pts.size() < 2)
         return;
     Use_Pen();
-    QPolygon poly(static_cast<int>(pts.size()));
-    for (std::size_t i = 0; i < pts.size(); ++i)
-        poly.setPoint(static_cast<int>(i), pts[i].X, pts[i].Y);
+    // At a small zoom many points of a flattened curve fall on the same
+    // pixel. A repeated point inside the line draws nothing, so it is left
+    // out; the last point stays, since a thin line's flat end depends on
+    // its last segment.
+    QPolygon poly;
+    poly.reserve(static_cast<int>(pts.size()));
+    const std::size_t last = pts.size() - 1;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const QPoint q(pts[i].X, pts[i].Y);
+        if (i > 0 && i < last && q == poly.back())
+            continue;
+        poly.append(q);
+    }
     if (Edge_W_ > 0) {
         P_.setPen(Edge_Pen());
         P_.drawPolyline(poly);

@@ -7,6 +7,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPolygon>
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -92,3 +95,60 @@ TEST(QPainter_Canvas_Edge, Text_Keeps_Its_Colour_Inside_Its_Edge)
 }
 
 }  // namespace
+
+// A line through many points on few pixels (a curve at a small zoom) is
+// drawn with its repeated points left out: pixel for pixel what QPainter
+// draws through all of them, for the thin and thick pens and their edges.
+TEST(QPainter_Canvas_Polyline, Repeated_Points_Change_No_Pixel)
+{
+    std::mt19937 rng(5);
+    for (int width : {1, 2, 3})
+        for (int edge : {0, 1})
+            for (int trial = 0; trial < 1500; ++trial) {
+                std::vector<TiPt> pts;
+                QPolygon all;
+                int x = 20 + int(rng() % 20), y = 10 + int(rng() % 20);
+                const int n = 2 + int(rng() % 30);
+                for (int i = 0; i < n; ++i) {
+                    if (rng() % 3 != 0) {
+                        x += int(rng() % 3) - 1;
+                        y += int(rng() % 3) - 1;
+                    }
+                    pts.push_back({x, y});
+                    all << QPoint(x, y);
+                }
+                // Every other line ends on a repeated point, where a thin
+                // line's end pixel depends on what is kept.
+                if (trial % 2 == 0) {
+                    pts.push_back(pts.back());
+                    all << all.back();
+                }
+                QImage drawn = Paper(), plain = Paper();
+                {
+                    QPainter p(&drawn);
+                    TQPainter_Canvas c(p);
+                    c.Set_Pen(Draw_Clr_Red, width);
+                    c.Set_Edge(Draw_Clr_Black, edge);
+                    c.Polyline(pts);
+                }
+                {
+                    QPainter p(&plain);
+                    p.setRenderHint(QPainter::Antialiasing, false);
+                    const bool thin = width == 1;
+                    QPen pen(QColor(Red), width, Qt::SolidLine, thin ? Qt::FlatCap : Qt::RoundCap,
+                             thin ? Qt::MiterJoin : Qt::RoundJoin);
+                    if (edge > 0) {
+                        QPen e = pen;
+                        e.setColor(QColor(Black));
+                        e.setWidth(width + 2 * edge);
+                        if (thin)
+                            e.setCapStyle(Qt::SquareCap);
+                        p.setPen(e);
+                        p.drawPolyline(all);
+                    }
+                    p.setPen(pen);
+                    p.drawPolyline(all);
+                }
+                ASSERT_TRUE(drawn == plain) << "width " << width << " edge " << edge << " trial " << trial;
+            }
+}
