@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -57,22 +59,29 @@ struct TBezier {
 };
 
 // The weights of the n + 1 points of an n-segment flattening depend on n
-// alone, and the curves of a page mostly share a few counts: one table per
-// thread, made again when n changes. Longer counts are worked out point by
-// point rather than kept in a large table.
+// alone, and the curves of a page mostly share a few counts: the tables of
+// the counts met are kept per thread (a view drawing circles of many sizes
+// would otherwise make them again curve after curve), up to a bound on
+// their total size, past which they are made afresh. Longer counts are
+// worked out point by point rather than kept in a large table.
 constexpr int kMax_Table_Segs = 4096;
+constexpr std::size_t kMax_Table_Weights = 1 << 16;
 
 const TWeights* Weight_Table(int n)
 {
-    thread_local int table_n = -1;
-    thread_local std::vector<TWeights> table;
     if (n > kMax_Table_Segs) return nullptr;
-    if (table_n != n) {
-        table.resize(static_cast<size_t>(n) + 1);
-        for (int i = 0; i <= n; ++i)
-            table[static_cast<size_t>(i)] = Weights_At(static_cast<double>(i) / n);
-        table_n = n;
+    thread_local std::unordered_map<int, std::vector<TWeights>> tables;
+    thread_local std::size_t held = 0;
+    if (auto it = tables.find(n); it != tables.end()) return it->second.data();
+    if (held > kMax_Table_Weights) {
+        tables.clear();
+        held = 0;
     }
+    std::vector<TWeights>& table = tables[n];
+    table.resize(static_cast<size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i)
+        table[static_cast<size_t>(i)] = Weights_At(static_cast<double>(i) / n);
+    held += table.size();
     return table.data();
 }
 

@@ -44,9 +44,13 @@ void Line(TCanvas& c, TiPt a, TiPt b)
 // page has hundreds of thousands of them.
 const std::vector<TiPt>& Screen_Pts(const TObj_Pen& d, const TOp_Pts& pts)
 {
+    // All points at once: one by one, each curve point would set up its
+    // weights again.
+    thread_local TfPt_ArrayD flat;
     thread_local std::vector<TiPt> out;
+    pts.Copy_To(flat);
     out.clear();
-    for (const TfPt& p : pts)
+    for (const TfPt& p : flat)
         out.push_back(d.Px(p));
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -188,6 +189,34 @@ TEST(View_Xform, To_Screen_Rounds_Halves_To_Even)
     TView_Xform z{0.25f, 10, 2};
     EXPECT_EQ(To_Screen(z, {0.125f, 1.25f}), (TiPt{0, 12}));  // 0.5 -> 0, 12.5 -> 12
     EXPECT_EQ(To_Screen(z, {0.625f, 1.75f}), (TiPt{2, 14}));  // 1.5 -> 2, 13.5 -> 14
+}
+
+// The pixel is the nearest integer of the extended p * zoom + d, halves to
+// even: for view-sized values and for sums a hair beside a half, where a
+// double sum alone could round the other way.
+TEST(View_Xform, To_Screen_Is_The_Extended_Rounding)
+{
+    auto extended = [](float p, float zoom, float d) {
+        const long double v = static_cast<long double>(p) * zoom + d;
+        return static_cast<int>(std::rint(v));
+    };
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pt(-3000, 3000), zoom(0.01f, 40), shift(-5000, 5000);
+    for (int i = 0; i < 200000; ++i) {
+        const TView_Xform x{shift(rng), shift(rng), zoom(rng)};
+        const TfPt p{pt(rng), pt(rng)};
+        const TiPt q = To_Screen(x, p);
+        ASSERT_EQ(q.X, extended(p.X, x.Zoom, x.Dx)) << i;
+        ASSERT_EQ(q.Y, extended(p.Y, x.Zoom, x.Dy)) << i;
+        // A shift that puts the sum next to a half: the float nearest to
+        // it and its two neighbours.
+        const double half = std::floor(static_cast<double>(p.X) * x.Zoom) + 0.5;
+        const float d = static_cast<float>(half - static_cast<double>(p.X) * x.Zoom);
+        for (float dd : {d, std::nextafter(d, -1e9f), std::nextafter(d, 1e9f)}) {
+            const TView_Xform h{dd, 0, x.Zoom};
+            ASSERT_EQ(To_Screen(h, p).X, extended(p.X, x.Zoom, dd)) << i;
+        }
+    }
 }
 
 TEST(View_Xform, To_Screen_Clamps_Wild_Values)
