@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/path_core.h"
+#include "core/units.h"
 #include "optimize/curve_toolkit.h"
 
 #include <string>
@@ -37,6 +38,9 @@ void Write_BZ_Walk(const TObj_List& objects, TStrings& lines, const std::functio
 // covered line is cut whole; for a partly covered one the tool goes up over
 // the covered end part (Split_Covered_Line). Q writes one point.
 void Write_UD_Line(const TPath_Op& op, TStrings& lines, const std::function<std::string(TfPt)>& Q);
+// The point text of the "U "/"D " languages: "Y,X " of p from the origin o
+// in plot units, whole units, or one decimal in a field of 4 when as_float.
+std::string UD_Point_Text(TfPt p, TfPt o, TPlot_Unit unit, bool as_float = false);
 // The pen-up/pen-down walk over every operation of the objects: moves as
 // "U", lines through Write_UD_Line, curves through the writer's own curve.
 void Write_UD_Objs(const TObj_List& objects, TStrings& lines, const std::function<std::string(TfPt)>& Q,

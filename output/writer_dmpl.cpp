@@ -95,21 +95,7 @@ void Write_DMPL(const TPDF_PathCore& core, const TObj_List& objects, TStrings& l
         return;
     const TfPt o = core.Reg.Origin;
     const bool as_float = core.Save_Num_Format == nfFloat;
-    auto N = [&](std::string& out, double v) {
-        if (as_float)
-            Append_Fixed(out, v, 1, 4);
-        else
-            Append_Int_Text(out, v);
-    };
-    auto Q = [&](TfPt p) {
-        float y = p.Y - o.Y, x = p.X - o.X;
-        std::string text;
-        N(text, Pt_To_Unit(unit, y));
-        text += ',';
-        N(text, Pt_To_Unit(unit, x));
-        text += ' ';
-        return text;
-    };
+    auto Q = [&](TfPt p) { return UD_Point_Text(p, o, unit, as_float); };
 
     if (&objects == &core.ObjHs_)
         lines.push_back("P0");

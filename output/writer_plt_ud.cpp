@@ -35,15 +35,7 @@ void Write_PLT_UD(const TPDF_PathCore& core, const TObj_List& objects, TStrings&
                   TPlot_Unit unit)
 {
     const TfPt o = core.Reg.Origin;
-    auto Q = [&](TfPt p) {
-        float y = p.Y - o.Y, x = p.X - o.X;
-        std::string text;
-        Append_Int_Text(text, Pt_To_Unit(unit, y));
-        text += ',';
-        Append_Int_Text(text, Pt_To_Unit(unit, x));
-        text += ' ';
-        return text;
-    };
+    auto Q = [&](TfPt p) { return UD_Point_Text(p, o, unit); };
     Write_UD_Objs(objects, lines, Q,
                   [&](const TPath_Op& op) { Write_UD_Curve(op, lines, curve_param, Q); });
 }

@@ -12,21 +12,28 @@ namespace {
 
 constexpr TfPt Blank_Size{595.2756f, 841.8898f};  // A4 in points; replaced at once
 
+// Blank thumbnails for count pages and the reason.
+TThumb_Result Failed(int count, const std::string& why)
+{
+    TThumb_Result r;
+    r.Thumbs.resize(count > 0 ? static_cast<size_t>(count) : 0);
+    r.Messages.push_back("Error : cannot draw the page thumbnails (" + why + ")");
+    return r;
+}
+
 }  // namespace
 
 TThumb_Result Render_Thumbs(std::shared_ptr<const std::vector<unsigned char>> bytes, int count, int width,
                             std::uint8_t box)
 {
-    TThumb_Result r;
-    r.Thumbs.resize(count > 0 ? static_cast<size_t>(count) : 0);
-    if (r.Thumbs.empty())
-        return r;
+    if (count <= 0)
+        return {};
     TPDF_Comp comp;
     std::unique_ptr<TPDF_Doc> doc = comp.New_Doc(Blank_Size);
-    if (!doc || !bytes || !doc->Load_From_Shared(std::move(bytes))) {
-        r.Messages.push_back("Error : cannot draw the page thumbnails (the document could not be read again)");
-        return r;
-    }
+    if (!doc || !bytes || !doc->Load_From_Shared(std::move(bytes)))
+        return Failed(count, "the document could not be read again");
+    TThumb_Result r;
+    r.Thumbs.resize(static_cast<size_t>(count));
     comp.OnDebug = [&r](TPDF_Doc*, const std::string& text) { r.Messages.push_back(text); };
     doc->Page()->Render_Box = box;
     for (int i = 1; i <= count; ++i) {
@@ -44,9 +51,7 @@ TThumb_Render::TThumb_Render(std::shared_ptr<const std::vector<unsigned char>> b
           try {
               Result_ = Render_Thumbs(std::move(bytes), count, width, box);
           } catch (const std::exception& e) {
-              Result_ = {};
-              Result_.Thumbs.resize(count > 0 ? static_cast<size_t>(count) : 0);
-              Result_.Messages.push_back(std::string("Error : cannot draw the page thumbnails (") + e.what() + ")");
+              Result_ = Failed(count, e.what());
           }
       })
 {
