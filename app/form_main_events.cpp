@@ -10,8 +10,8 @@
 #include "output/job_report.h"
 #include "pdf/pdf_layers.h"
 #include "pdf/pdf_page.h"
+#include "views/core_view_paint.h"
 #include "views/path_view.h"
-#include "views/qpainter_canvas.h"
 #include "views/tree_view.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 
 #include "core/view_labels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -129,12 +130,20 @@ TiPt Text_Centred(TCanvas& canvas, TiPt p, const std::string& text)
     return {static_cast<int>(Round_Even(p.X - ext.X / 2.0)), static_cast<int>(Round_Even(p.Y - ext.Y / 2.0))};
 }
 
-TfRect Visible_Box(const TCanvas& canvas, const TView_Xform& xf)
+TfRect Visible_Box(const TCanvas& canvas, const TView_Xform& xf, int reach)
 {
     const TiRect clip = canvas.Clip_Rect();
-    const TfPt a = From_Screen(xf, {clip.Left, clip.Top});
-    const TfPt b = From_Screen(xf, {clip.Right, clip.Bottom});
+    const TfPt a = From_Screen(xf, {clip.Left - reach, clip.Top - reach});
+    const TfPt b = From_Screen(xf, {clip.Right + reach, clip.Bottom + reach});
     return {a.X, a.Y, b.X, b.Y};
+}
+
+int Draw_Reach(TCanvas& canvas)
+{
+    // The widest mark: a node number ending on its point or an angle
+    // centred on it, with a warning's edge and pen.
+    const TiPt e = canvas.Text_Extent("00000`");
+    return std::max(e.X, e.Y) + 2 * Warn_Edge_Width + 2;
 }
 
 void Draw_Paper(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf)
@@ -169,7 +178,9 @@ void Draw_List(const TPDF_PathCore& core, const TObj_List& list, TCanvas& canvas
                TLabel_Space* labels)
 {
     const int mode = &list == &core.Plts_ ? dmPlot : &list == &core.Regs_ ? dmRegMark : dmCutObj;
-    const TfRect v = Visible_Box(canvas, xf);
+    // An object just outside the clip may still draw into it (its numbers,
+    // thick warning lines): a picture drawn in pieces has no cut marks.
+    const TfRect v = Visible_Box(canvas, xf, Draw_Reach(canvas));
     for (const auto& obj : list)
         if (Rect_Touch(v, obj->Box, 0))
             Draw_Obj(core, *obj, canvas, xf, mode, core.Options, labels);

@@ -42,8 +42,8 @@ void Draw_View(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf
 void Draw_Paper(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf);
 // One red pixel per plot unit step over the visible page area.
 void Draw_Grid(TCanvas& canvas, const TView_Xform& xf, TPlot_Unit unit);
-// Objects of list whose box touches the visible page area; the mode
-// follows from which of the core's lists it is.
+// Objects of list whose box comes within Draw_Reach of the visible page
+// area; the mode follows from which of the core's lists it is.
 // With labels, node numbers are drawn only where they have room (see
 // TLabel_Space); without, all of them.
 void Draw_List(const TPDF_PathCore& core, const TObj_List& list, TCanvas& canvas, const TView_Xform& xf,
@@ -51,8 +51,11 @@ void Draw_List(const TPDF_PathCore& core, const TObj_List& list, TCanvas& canvas
 void Draw_Obj(const TPDF_PathCore& core, const TPath_Obj& obj, TCanvas& canvas, const TView_Xform& xf, int mode,
               const TCoreOptions& options, TLabel_Space* labels = nullptr);
 
-// The page area seen through the canvas's clipping box.
-TfRect Visible_Box(const TCanvas& canvas, const TView_Xform& xf);
+// The page area seen through the canvas's clipping box grown by reach
+// pixels a side.
+TfRect Visible_Box(const TCanvas& canvas, const TView_Xform& xf, int reach = 0);
+// Pixels an object's marks may reach beyond its box.
+int Draw_Reach(TCanvas& canvas);
 
 // Top-left corner for text centred on pixel p (halves to even).
 TiPt Text_Centred(TCanvas& canvas, TiPt p, const std::string& text);

@@ -135,7 +135,7 @@ void TPDF_PathView::Re_Render()
     Info_.View = {static_cast<float>(width()), static_cast<float>(height())};
     Info_.Scale = Pixel_Ratio();
     if (Info_.Bitmap.size() != Bitmap_Size())
-        Info_.Bitmap = QImage(Bitmap_Size(), QImage::Format_ARGB32);
+        Info_.Bitmap = QImage(Bitmap_Size(), QImage::Format_ARGB32_Premultiplied);
     Info_.Bitmap.setDevicePixelRatio(1);
     Info_.Bitmap.fill(Back_Color);
     Render_Part(QRect());
@@ -159,7 +159,7 @@ bool TPDF_PathView::Pan_Render()
         return false;
     if (sx == 0 && sy == 0)
         return true;
-    QImage moved(size, QImage::Format_ARGB32);
+    QImage moved(size, QImage::Format_ARGB32_Premultiplied);
     moved.fill(Back_Color);
     {
         QImage old = Info_.Bitmap;

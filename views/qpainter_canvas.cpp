@@ -128,8 +128,9 @@ void TQPainter_Canvas::Polyline(const std::vector<TiPt>& pts)
     // pixel. A repeated point inside the line draws nothing, so it is left
     // out; the last point stays, since a thin line's flat end depends on
     // its last segment.
-    QPolygon poly;
-    poly.reserve(static_cast<int>(pts.size()));
+    QPolygon& poly = Poly_;  // kept, with its room, from line to line
+    poly.clear();
+    poly.reserve(static_cast<qsizetype>(pts.size()));
     const std::size_t last = pts.size() - 1;
     for (std::size_t i = 0; i < pts.size(); ++i) {
         const QPoint q(pts[i].X, pts[i].Y);
@@ -171,9 +172,12 @@ void TQPainter_Canvas::Ellipse(const TiRect& r)
     const QRect box = Normal_Rect(r);
     if (box.width() < 1 || box.height() < 1)
         return;
+    const QRect rect = box.adjusted(0, 0, -1, -1);
+    if (Stamp_.Draw(P_, rect, Pen_, Brush_Style_ == bsSolid ? Brush_Color_ : QColor()))
+        return;
     Use_Pen();
     Use_Brush();
-    P_.drawEllipse(box.adjusted(0, 0, -1, -1));
+    P_.drawEllipse(rect);
     P_.setBrush(Qt::NoBrush);
 }
 
@@ -223,32 +227,3 @@ TiPt TQPainter_Canvas::Text_Extent(const std::string& text)
 }
 
 TiRect TQPainter_Canvas::Clip_Rect() const { return Clip_; }
-
-void Draw_Core_View(const TPDF_PathCore& core, QImage& bitmap, const QFont& font, const TView_Xform& xf,
-                    double scale, const QRect& clip)
-{
-    if (bitmap.isNull())
-        return;
-    // Drawn in device pixels: the core's one-pixel lines stay one device
-    // pixel thin and curves are resolved at the screen's resolution.
-    const qreal ratio = bitmap.devicePixelRatio();
-    bitmap.setDevicePixelRatio(1);
-    {
-        QPainter painter(&bitmap);
-        QFont f = font;
-        if (scale != 1.0) {
-            if (f.pixelSize() > 0)
-                f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * scale))));
-            else
-                f.setPointSizeF(f.pointSizeF() * scale);
-        }
-        painter.setFont(f);
-        if (!clip.isEmpty())
-            painter.setClipRect(clip);
-        TQPainter_Canvas canvas(painter);
-        const TView_Xform sxf{static_cast<float>(xf.Dx * scale), static_cast<float>(xf.Dy * scale),
-                              static_cast<float>(xf.Zoom * scale)};
-        Draw_View(core, canvas, scale == 1.0 ? xf : sxf);
-    }
-    bitmap.setDevicePixelRatio(ratio);
-}

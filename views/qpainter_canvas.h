@@ -5,9 +5,11 @@
 #pragma once
 
 #include "core/canvas.h"
+#include "views/ellipse_stamp.h"
 
 #include <QColor>
 #include <QPen>
+#include <QPolygon>
 #include <QRect>
 
 class QPainter;
@@ -64,12 +66,6 @@ private:
     enum TPainter_Pen { ppDraw, ppPixel, ppText, ppEdge };
     TPainter_Pen Painter_Pen_ = ppDraw;
     QColor Pixel_Color_;
+    TEllipse_Stamp Stamp_;
+    QPolygon Poly_;
 };
-
-// Paints the core's picture of the page into bitmap with the given font
-// (the numbers' font) through transform xf: the usual body of a path
-// view's OnRender handler.
-// scale: device pixels per control pixel (the transform and the font are
-// scaled by it); clip: bitmap pixels to draw, empty for all.
-void Draw_Core_View(const TPDF_PathCore& core, QImage& bitmap, const QFont& font, const TView_Xform& xf,
-                    double scale = 1.0, const QRect& clip = QRect());

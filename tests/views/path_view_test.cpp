@@ -4,6 +4,7 @@
 #include "core/path_core.h"
 #include "core/view_draw.h"
 #include "view_events.h"
+#include "views/core_view_paint.h"
 #include "views/path_view.h"
 #include "views/qpainter_canvas.h"
 

@@ -152,3 +152,81 @@ TEST(QPainter_Canvas_Polyline, Repeated_Points_Change_No_Pixel)
                 ASSERT_TRUE(drawn == plain) << "width " << width << " edge " << edge << " trial " << trial;
             }
 }
+
+// Start marks are laid down from a stamp of the first one: pixel for pixel
+// what QPainter draws for each, wherever it lies (also half off the
+// picture and within a clip), for filled and hollow marks, thin and thick
+// pens; a mark that QPainter blends is drawn by QPainter.
+TEST(QPainter_Canvas_Ellipse, Stamped_Marks_Are_What_QPainter_Draws)
+{
+    struct TCase {
+        TColor Pen;
+        int Width;
+        TBrush_Style Fill;
+        bool Clip;
+    };
+    const TCase cases[] = {{Draw_Clr_Red, 1, bsSolid, false}, {Draw_Clr_Red, 1, bsClear, true},
+                           {0x00C000, 2, bsSolid, true},     {Draw_Clr_Black, 3, bsClear, false}};
+    std::mt19937 rng(11);
+    for (const TCase& k : cases)
+        for (int side = 1; side <= 12; ++side) {
+            QImage stamped(300, 200, QImage::Format_ARGB32_Premultiplied), plain = stamped;
+            stamped.fill(White);
+            plain.fill(White);
+            const QRect clip(7, 5, 270, 181);
+            std::vector<QPoint> at;
+            for (int i = 0; i < 400; ++i)
+                at.emplace_back(int(rng() % 320) - 10, int(rng() % 220) - 10);
+            {
+                QPainter p(&stamped);
+                if (k.Clip)
+                    p.setClipRect(clip);
+                TQPainter_Canvas c(p);
+                c.Set_Pen(k.Pen, k.Width);
+                c.Set_Brush(0x3060F0, k.Fill);
+                for (QPoint q : at)
+                    c.Ellipse({q.x(), q.y(), q.x() + side, q.y() + side});
+            }
+            {
+                QPainter p(&plain);
+                if (k.Clip)
+                    p.setClipRect(clip);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                const bool thin = k.Width == 1;
+                p.setPen(QPen(To_QColor(k.Pen), k.Width, Qt::SolidLine, thin ? Qt::FlatCap : Qt::RoundCap,
+                              thin ? Qt::MiterJoin : Qt::RoundJoin));
+                p.setBrush(k.Fill == bsSolid ? QBrush(To_QColor(0x3060F0)) : QBrush(Qt::NoBrush));
+                for (QPoint q : at)
+                    p.drawEllipse(QRect(q, QSize(side, side)).adjusted(0, 0, -1, -1));
+            }
+            ASSERT_TRUE(stamped == plain) << "pen " << k.Pen << " width " << k.Width << " side " << side;
+        }
+}
+
+// Marks of several sizes and colours in turn each come out as QPainter
+// draws them (the stamp follows the mark, not the first one).
+TEST(QPainter_Canvas_Ellipse, Changing_Marks_Are_Each_Drawn_Right)
+{
+    QImage drawn(120, 60, QImage::Format_ARGB32_Premultiplied), plain = drawn;
+    drawn.fill(White);
+    plain.fill(White);
+    const TColor colors[] = {Draw_Clr_Red, Draw_Clr_Black, 0x00C000};
+    {
+        QPainter p(&drawn);
+        TQPainter_Canvas c(p);
+        for (int i = 0; i < 30; ++i) {
+            c.Set_Pen(colors[i % 3], 1);
+            c.Set_Brush(colors[(i + 1) % 3], bsSolid);
+            c.Ellipse({4 * i, 10 + i, 4 * i + 3 + i % 4, 13 + i + i % 5});
+        }
+    }
+    {
+        QPainter p(&plain);
+        for (int i = 0; i < 30; ++i) {
+            p.setPen(QPen(To_QColor(colors[i % 3]), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            p.setBrush(To_QColor(colors[(i + 1) % 3]));
+            p.drawEllipse(QRect(4 * i, 10 + i, 3 + i % 4, 3 + i % 5).adjusted(0, 0, -1, -1));
+        }
+    }
+    EXPECT_TRUE(drawn == plain);
+}
