@@ -70,5 +70,31 @@ struct TiPt {
     int X = 0, Y = 0;
     bool operator==(const TiPt&) const = default;
 };
-TiPt To_Screen(const TView_Xform& x, TfPt p);
+// The pixel of p * zoom + d rounded in extended precision; see Pixel_Of.
+int Pixel_Of_Extended(float p, float zoom, float d);
+
+// Pixel_Of_Extended, mostly without extended precision: the product of two
+// floats is exact in double, and below 2^22 the double sum is within 2^-31
+// of the exact one, so its nearest integer is the extended one's unless the
+// sum lies about that near a half. Only such sums, large ones and undefined
+// ones take the extended way. Inline: a redraw converts every point of the
+// page.
+inline int Pixel_Of(float p, float zoom, float d)
+{
+    const double v = static_cast<double>(p) * zoom + d;
+    if (v < 0x1p22 && v > -0x1p22) {
+        // Adding and taking away 1.5 * 2^52 rounds to an integer, halves to
+        // even, in the default rounding mode.
+        const double r = (v + 0x1.8p52) - 0x1.8p52;
+        const double off = v > r ? v - r : r - v;
+        if (off - 0.5 > 0x1p-28 || 0.5 - off > 0x1p-28)
+            return static_cast<int>(r);
+    }
+    return Pixel_Of_Extended(p, zoom, d);
+}
+
+inline TiPt To_Screen(const TView_Xform& x, TfPt p)
+{
+    return {Pixel_Of(p.X, x.Zoom, x.Dx), Pixel_Of(p.Y, x.Zoom, x.Dy)};
+}
 TfPt From_Screen(const TView_Xform& x, TiPt q);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,7 +38,10 @@ bool Beside_Clip(const TiRect& clip, TiPt a, TiPt b, int margin)
 
 // The travel from the mark origin through every cut object in cut order,
 // with the object numbers; numbering runs on from ObjHs_ into ObjFs_.
-void Draw_Route(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf, TLabel_Space* space)
+// half_starts: the start pixel of every half-cut object, for the start
+// marks drawn over it all (a big job's objects are read once).
+void Draw_Route(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf, TLabel_Space* space,
+                std::vector<TiPt>& half_starts)
 {
     const TCoreOptions& o = core.Options;
     canvas.Set_Pen(Draw_Clr_Red, 1);
@@ -47,10 +51,14 @@ void Draw_Route(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& x
     TLabel_Space& labels = *space;
     const TiRect clip = canvas.Clip_Rect();
     int n = 0;
+    half_starts.clear();
+    half_starts.reserve(core.ObjHs_.size());
     auto walk = [&](const TObj_List& list, bool shown) {
         for (const auto& obj : list) {
             ++n;
             const TiPt start = To_Screen(xf, Obj_Start_Pt(*obj));
+            if (&list == &core.ObjHs_)
+                half_starts.push_back(start);
             // Zoomed in on a large job, most travel lies off the view: a
             // line wholly to one side of it is passed over, not clipped.
             if (o.Has(coRender_Show_Route) && !Beside_Clip(clip, at, start, 2))
@@ -87,16 +95,14 @@ void Draw_Route(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& x
 
 // Every half-cut object shows where the knife goes in, whether or not
 // its list is drawn.
-void Draw_Start_Points(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf)
+void Draw_Start_Points(TCanvas& canvas, const std::vector<TiPt>& half_starts)
 {
     canvas.Set_Pen(Draw_Clr_Red, 1);
     canvas.Set_Brush(Draw_Clr_Red, bsSolid);
     const TiRect clip = canvas.Clip_Rect();
-    for (const auto& obj : core.ObjHs_) {
-        const TiPt p = To_Screen(xf, Obj_Start_Pt(*obj));
+    for (const TiPt p : half_starts)
         if (In_Clip(clip, p, 3))
             canvas.Ellipse({p.X - 2, p.Y - 2, p.X + 2, p.Y + 2});
-    }
 }
 
 void Draw_Clusters(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf)
@@ -201,7 +207,8 @@ void Draw_View(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf
         Draw_List(core, core.ObjFs_, canvas, xf, &labels);
     if (r.Has(roPlotting))
         Draw_List(core, core.Plts_, canvas, xf, &labels);
-    Draw_Route(core, canvas, xf, &labels);
-    Draw_Start_Points(core, canvas, xf);
+    std::vector<TiPt> half_starts;
+    Draw_Route(core, canvas, xf, &labels, half_starts);
+    Draw_Start_Points(canvas, half_starts);
     Draw_Clusters(core, canvas, xf);
 }
