@@ -5,12 +5,17 @@
 #include "core/worker_pool.h"
 #include "views/qpainter_canvas.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -69,7 +74,28 @@ int Band_Count(const TPDF_PathCore& core, const QImage& bitmap, int bands)
     return std::clamp(bitmap.height() / Min_Band_Rows, 1, std::max(bands, 1));
 }
 
-void Paint_Bands(const TPDF_PathCore& core, QImage& bitmap, const QFont& font, const TView_Xform& xf, int bands)
+// The threads that paint bands beside the calling one: Qt's own threads,
+// not the worker pool's. Text drawn on a thread leaves font engines in
+// that thread's font cache, which Qt frees when one of its threads ends;
+// these end with the application (a post routine), while Qt's caches are
+// still there.
+QThreadPool* Band_Threads()
+{
+    static QThreadPool* pool = nullptr;
+    if (!pool && QCoreApplication::instance()) {
+        pool = new QThreadPool;
+        pool->setMaxThreadCount(std::max(1, Worker_Count() - 1));
+        pool->setExpiryTimeout(-1);  // a new thread would load its fonts again
+        qAddPostRoutine([] {
+            delete pool;
+            pool = nullptr;
+        });
+    }
+    return pool;
+}
+
+void Paint_Bands(const TPDF_PathCore& core, QImage& bitmap, const QFont& font, const TView_Xform& xf, int bands,
+                 QThreadPool& threads)
 {
     const int w = bitmap.width(), h = bitmap.height();
     // The bands write into the bitmap's own rows: it is made unshared here,
@@ -79,16 +105,40 @@ void Paint_Bands(const TPDF_PathCore& core, QImage& bitmap, const QFont& font, c
     std::vector<QFont> fonts;
     for (int i = 0; i < bands; ++i)
         fonts.push_back(Band_Font(font, 1.0));
-    Parallel_Tasks(bands, [&](int i) {
+    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(bands));
+    auto band = [&](int i) {
         const int top = h * i / bands, bottom = h * (i + 1) / bands;
         // Each band paints on the whole bitmap through a painter of its
         // own, clipped to its rows: Qt works out where a line crosses the
         // picture's edge from the size of what it paints on, so a picture
         // of the band's size alone would move the pixels of lines that
         // leave it.
-        QImage all(bits, w, h, line, bitmap.format());
-        Paint(core, all, fonts[static_cast<std::size_t>(i)], xf, QRect(0, top, w, bottom - top));
-    });
+        try {
+            QImage all(bits, w, h, line, bitmap.format());
+            Paint(core, all, fonts[static_cast<std::size_t>(i)], xf, QRect(0, top, w, bottom - top));
+        } catch (...) {
+            errors[static_cast<std::size_t>(i)] = std::current_exception();
+        }
+    };
+    // Every thread, the calling one too, takes the next band until none is
+    // left.
+    std::atomic<int> next{0};
+    auto take = [&] {
+        for (int i = next++; i < bands; i = next++)
+            band(i);
+    };
+    const int helpers = std::min(bands - 1, threads.maxThreadCount());
+    QSemaphore done;
+    for (int k = 0; k < helpers; ++k)
+        threads.start([&] {
+            take();
+            done.release();
+        });
+    take();
+    done.acquire(helpers);
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
 }
 
 void Paint_Picture(const TPDF_PathCore& core, QImage& bitmap, const QFont& font, const TView_Xform& xf,
@@ -101,8 +151,9 @@ void Paint_Picture(const TPDF_PathCore& core, QImage& bitmap, const QFont& font,
     const QFont f = Band_Font(font, scale);
     const TView_Xform dxf = Device_Xform(xf, scale);
     const int n = clip.isEmpty() ? Band_Count(core, bitmap, bands) : 1;
-    if (n > 1)
-        Paint_Bands(core, bitmap, f, dxf, n);
+    QThreadPool* threads = n > 1 ? Band_Threads() : nullptr;
+    if (threads)
+        Paint_Bands(core, bitmap, f, dxf, n, *threads);
     else
         Paint(core, bitmap, f, dxf, clip);
     bitmap.setDevicePixelRatio(ratio);

@@ -4,14 +4,13 @@
 #include "core/view_draw.h"
 
 #include <QFontMetrics>
-
-#include <algorithm>
-#include <cmath>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 QColor To_QColor(TColor c)
 {
@@ -173,12 +172,20 @@ void TQPainter_Canvas::Ellipse(const TiRect& r)
     if (box.width() < 1 || box.height() < 1)
         return;
     const QRect rect = box.adjusted(0, 0, -1, -1);
-    if (Stamp_.Draw(P_, rect, Pen_, Brush_Style_ == bsSolid ? Brush_Color_ : QColor()))
+    if (Whole_Pixel_Moves() && Stamp_.Draw(P_, rect, Pen_, Brush_Style_ == bsSolid ? Brush_Color_ : QColor()))
         return;
     Use_Pen();
     Use_Brush();
     P_.drawEllipse(rect);
     P_.setBrush(Qt::NoBrush);
+}
+
+// A stamp is a picture of pixels: it stands for the mark only where the
+// painter maps pixels to pixels.
+bool TQPainter_Canvas::Whole_Pixel_Moves() const
+{
+    const QTransform t = P_.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
 }
 
 void TQPainter_Canvas::Fill_Rect(const TiRect& r)

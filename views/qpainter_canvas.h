@@ -47,6 +47,7 @@ private:
     // first, it leaves the edge showing on both sides of the mark.
     QPen Edge_Pen() const;
     void Use_Brush();
+    bool Whole_Pixel_Moves() const;
 
     QPainter& P_;
     QPen Pen_;

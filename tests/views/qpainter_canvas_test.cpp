@@ -230,3 +230,35 @@ TEST(QPainter_Canvas_Ellipse, Changing_Marks_Are_Each_Drawn_Right)
     }
     EXPECT_TRUE(drawn == plain);
 }
+
+// Through a painter that scales or moves by part of a pixel the marks are
+// QPainter's own, not a stamp of pixels.
+TEST(QPainter_Canvas_Ellipse, Marks_Follow_A_Painter_That_Does_Not_Map_Pixels_To_Pixels)
+{
+    const QTransform moves[] = {QTransform::fromScale(2, 2), QTransform::fromTranslate(0.5, 0.25),
+                                QTransform::fromTranslate(3, -2)};
+    for (const QTransform& t : moves) {
+        QImage drawn(200, 120, QImage::Format_ARGB32_Premultiplied), plain = drawn;
+        drawn.fill(White);
+        plain.fill(White);
+        {
+            QPainter p(&drawn);
+            p.setTransform(t);
+            TQPainter_Canvas c(p);
+            c.Set_Pen(Draw_Clr_Red, 1);
+            c.Set_Brush(Draw_Clr_Red, bsSolid);
+            for (int i = 0; i < 12; ++i)
+                c.Ellipse({8 * i + 3, 20 + 3 * i, 8 * i + 7, 24 + 3 * i});
+        }
+        {
+            QPainter p(&plain);
+            p.setTransform(t);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(QColor(Red), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            p.setBrush(QColor(Red));
+            for (int i = 0; i < 12; ++i)
+                p.drawEllipse(QRect(8 * i + 3, 20 + 3 * i, 4, 4).adjusted(0, 0, -1, -1));
+        }
+        EXPECT_TRUE(drawn == plain) << t.m11() << " " << t.dx() << "," << t.dy();
+    }
+}
