@@ -129,11 +129,19 @@ void Paint_Bands(const TPDF_PathCore& core, QImage& bitmap, const QFont& font, c
     };
     const int helpers = std::min(bands - 1, threads.maxThreadCount());
     QSemaphore done;
-    for (int k = 0; k < helpers; ++k)
-        threads.start([&] {
-            take();
-            done.release();
-        });
+    int started = 0;
+    try {
+        for (; started < helpers; ++started)
+            threads.start([&] {
+                take();
+                done.release();
+            });
+    } catch (...) {
+        // The helpers started use this frame: they finish first.
+        take();
+        done.acquire(started);
+        throw;
+    }
     take();
     done.acquire(helpers);
     for (const std::exception_ptr& e : errors)
