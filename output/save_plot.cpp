@@ -145,21 +145,9 @@ bool Is_Line_Format(TOut_Format format)
 // stitch file, which is written only for a half cut with objects.
 bool Writes_File(const TPDF_PathCore& core, TOut_Format format)
 {
-    switch (format) {
-    case ofPDF:
-    case ofGPGL:
-    case ofDMPL:
-    case ofPLT:
-    case ofPLT_Pen:
-    case ofPLT_Tarvex:
-    case ofTSF:
-    case ofMPF:
-        return true;
-    case ofDST:
+    if (format == ofDST)
         return !core.ObjHs_.empty();
-    default:
-        return false;
-    }
+    return Is_Line_Format(format) || format == ofPDF || format == ofMPF;
 }
 
 // What saving format from the lists as they are will leave on disk.

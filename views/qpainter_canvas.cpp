@@ -45,6 +45,11 @@ TQPainter_Canvas::TQPainter_Canvas(QPainter& painter) : P_(painter)
     } else if (P_.device()) {
         Clip_ = {0, 0, P_.device()->width(), P_.device()->height()};
     }
+    // A stamp is a picture of pixels: it stands for a mark only where the
+    // painter maps pixels to pixels.
+    const QTransform t = P_.deviceTransform();
+    Pixel_Aligned_ =
+        t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
 }
 
 void TQPainter_Canvas::Set_Pen(TColor color, int width)
@@ -172,20 +177,12 @@ void TQPainter_Canvas::Ellipse(const TiRect& r)
     if (box.width() < 1 || box.height() < 1)
         return;
     const QRect rect = box.adjusted(0, 0, -1, -1);
-    if (Whole_Pixel_Moves() && Stamp_.Draw(P_, rect, Pen_, Brush_Style_ == bsSolid ? Brush_Color_ : QColor()))
+    if (Pixel_Aligned_ && Stamp_.Draw(P_, rect, Pen_, Brush_Style_ == bsSolid ? Brush_Color_ : QColor()))
         return;
     Use_Pen();
     Use_Brush();
     P_.drawEllipse(rect);
     P_.setBrush(Qt::NoBrush);
-}
-
-// A stamp is a picture of pixels: it stands for the mark only where the
-// painter maps pixels to pixels.
-bool TQPainter_Canvas::Whole_Pixel_Moves() const
-{
-    const QTransform t = P_.deviceTransform();
-    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
 }
 
 void TQPainter_Canvas::Fill_Rect(const TiRect& r)

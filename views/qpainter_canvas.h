@@ -23,7 +23,8 @@ QColor To_QColor(TColor c);
 class TQPainter_Canvas : public TCanvas {
 public:
     // The painter must be active; the canvas leaves it as it found it
-    // apart from pen, brush and antialiasing.
+    // apart from pen, brush and antialiasing. Its clip and transform are
+    // read here and must stay while the canvas draws.
     explicit TQPainter_Canvas(QPainter& painter);
 
     void Set_Pen(TColor color, int width) override;
@@ -47,7 +48,6 @@ private:
     // first, it leaves the edge showing on both sides of the mark.
     QPen Edge_Pen() const;
     void Use_Brush();
-    bool Whole_Pixel_Moves() const;
 
     QPainter& P_;
     QPen Pen_;
@@ -62,6 +62,7 @@ private:
     int Edge_W_ = 0;
     TiPt Cur_;
     TiRect Clip_;
+    bool Pixel_Aligned_ = false;  // the painter maps pixels to whole pixels
     // Set_Pixel and Text_Out swap the painter's pen; the drawing pen comes
     // back lazily, and runs of pixels in one colour set it once.
     enum TPainter_Pen { ppDraw, ppPixel, ppText, ppEdge };

@@ -37,6 +37,14 @@ std::vector<std::pair<QRgb, int>> Column(const QImage& img, int x, int top, int 
     return runs;
 }
 
+// The pen the canvas draws a line of width pixels with: thin lines stop
+// short of their end pixel, thick ones have round ends and joints.
+QPen Canvas_Pen(QColor color, int width)
+{
+    const bool thin = width == 1;
+    return QPen(color, width, Qt::SolidLine, thin ? Qt::FlatCap : Qt::RoundCap, thin ? Qt::MiterJoin : Qt::RoundJoin);
+}
+
 TEST(QPainter_Canvas_Edge, Warning_Line_On_A_Cut_Line_Of_Its_Colour)
 {
     for (int edge : {0, 1}) {
@@ -135,8 +143,7 @@ TEST(QPainter_Canvas_Polyline, Repeated_Points_Change_No_Pixel)
                     QPainter p(&plain);
                     p.setRenderHint(QPainter::Antialiasing, false);
                     const bool thin = width == 1;
-                    QPen pen(QColor(Red), width, Qt::SolidLine, thin ? Qt::FlatCap : Qt::RoundCap,
-                             thin ? Qt::MiterJoin : Qt::RoundJoin);
+                    const QPen pen = Canvas_Pen(QColor(Red), width);
                     if (edge > 0) {
                         QPen e = pen;
                         e.setColor(QColor(Black));
@@ -192,9 +199,7 @@ TEST(QPainter_Canvas_Ellipse, Stamped_Marks_Are_What_QPainter_Draws)
                 if (k.Clip)
                     p.setClipRect(clip);
                 p.setRenderHint(QPainter::Antialiasing, false);
-                const bool thin = k.Width == 1;
-                p.setPen(QPen(To_QColor(k.Pen), k.Width, Qt::SolidLine, thin ? Qt::FlatCap : Qt::RoundCap,
-                              thin ? Qt::MiterJoin : Qt::RoundJoin));
+                p.setPen(Canvas_Pen(To_QColor(k.Pen), k.Width));
                 p.setBrush(k.Fill == bsSolid ? QBrush(To_QColor(0x3060F0)) : QBrush(Qt::NoBrush));
                 for (QPoint q : at)
                     p.drawEllipse(QRect(q, QSize(side, side)).adjusted(0, 0, -1, -1));
@@ -223,7 +228,7 @@ TEST(QPainter_Canvas_Ellipse, Changing_Marks_Are_Each_Drawn_Right)
     {
         QPainter p(&plain);
         for (int i = 0; i < 30; ++i) {
-            p.setPen(QPen(To_QColor(colors[i % 3]), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            p.setPen(Canvas_Pen(To_QColor(colors[i % 3]), 1));
             p.setBrush(To_QColor(colors[(i + 1) % 3]));
             p.drawEllipse(QRect(4 * i, 10 + i, 3 + i % 4, 3 + i % 5).adjusted(0, 0, -1, -1));
         }
@@ -254,7 +259,7 @@ TEST(QPainter_Canvas_Ellipse, Marks_Follow_A_Painter_That_Does_Not_Map_Pixels_To
             QPainter p(&plain);
             p.setTransform(t);
             p.setRenderHint(QPainter::Antialiasing, false);
-            p.setPen(QPen(QColor(Red), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            p.setPen(Canvas_Pen(QColor(Red), 1));
             p.setBrush(QColor(Red));
             for (int i = 0; i < 12; ++i)
                 p.drawEllipse(QRect(8 * i + 3, 20 + 3 * i, 4, 4).adjusted(0, 0, -1, -1));
