@@ -37,6 +37,16 @@ struct TQuality_Case {
 
 TRoute_Page Nests_Of(int nests, unsigned seed) { return Nested_Page(nests, 4, seed); }
 
+// The default search with a clock far beyond its rounds: the rounds, not a
+// busy or instrumented machine's speed, end the search, so the tour is the
+// same on every run.
+TBest_Params Rounds_Bound()
+{
+    TBest_Params params;
+    params.Time_Limit_S = 60;
+    return params;
+}
+
 class Best_Quality : public ::testing::TestWithParam<TQuality_Case> {};
 
 void PrintTo(const TQuality_Case& c, std::ostream* os) { *os << c.Name; }
@@ -48,9 +58,7 @@ TEST_P(Best_Quality, Beats_The_Greedy_Chain_And_Keeps_Inside_First)
     const TQuality_Case& c = GetParam();
     for (unsigned seed : {11u, 12u}) {
         TRoute_Page page = c.Make(c.Count, seed);
-        TBest_Params params;
-        params.Time_Limit_S = 60;  // the rounds, not the clock, end the search here
-        TBest_Result r = Best_Tour(page.Items, page.Before, params);
+        TBest_Result r = Best_Tour(page.Items, page.Before, Rounds_Bound());
         EXPECT_NEAR(r.Travel, Best_Travel(page.Items, r, TfPt{}), 1e-6 * r.Travel);
         EXPECT_LE(r.Travel, c.Max_Vs_Greedy * Greedy_Travel(page.Items, TfPt{})) << "seed " << seed;
         EXPECT_EQ(Late_Count(page, r.Order), 0);
@@ -72,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, Best_Quality,
 TEST(Best_Tour, Within_Four_Percent_Of_Long_Runs)
 {
     TRoute_Page page = Random_Closed_Page(200, 21);
-    TBest_Result r = Best_Tour(page.Items, page.Before, TBest_Params{});
+    TBest_Result r = Best_Tour(page.Items, page.Before, Rounds_Bound());
     EXPECT_LE(r.Travel, 1.04 * Restarts_Reference(page, 8, 40, 30));
 }
 
@@ -81,7 +89,7 @@ TEST(Best_Tour, Within_Four_Percent_Of_Long_Runs)
 TEST(Best_Tour, Inside_First_Costs_Little)
 {
     TRoute_Page page = Nested_Page(60, 4, 10);
-    TBest_Result r = Best_Tour(page.Items, page.Before, TBest_Params{});
+    TBest_Result r = Best_Tour(page.Items, page.Before, Rounds_Bound());
     EXPECT_EQ(Late_Count(page, r.Order), 0);
     EXPECT_LE(r.Travel, 1.10 * Restarts_Reference(Unconstrained(page), 8, 40, 30));
 }
@@ -89,8 +97,8 @@ TEST(Best_Tour, Inside_First_Costs_Little)
 TEST(Best_Tour, Same_Input_Same_Tour)
 {
     TRoute_Page page = Random_Open_Page(300, 5);
-    TBest_Result a = Best_Tour(page.Items, page.Before, TBest_Params{});
-    TBest_Result b = Best_Tour(page.Items, page.Before, TBest_Params{});
+    TBest_Result a = Best_Tour(page.Items, page.Before, Rounds_Bound());
+    TBest_Result b = Best_Tour(page.Items, page.Before, Rounds_Bound());
     EXPECT_EQ(a.Order, b.Order);
     EXPECT_EQ(a.Reversed, b.Reversed);
     EXPECT_EQ(a.Entry, b.Entry);
