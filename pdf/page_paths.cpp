@@ -2,6 +2,7 @@
 #include "pdf/page_paths.h"
 
 #include "core/script_limits.h"
+#include "pdf/content_end.h"
 
 extern "C" {
 #include <mupdf/pdf.h>
@@ -478,8 +479,9 @@ fz_device* New_Path_Device(fz_context* ctx, TPage_Path_Sink& sink)
 struct TMessages {
     char text[1024];
     int count;
-    // A stream could not be decoded to its end: its content is missing
-    // even though MuPDF goes on without counting an error.
+    // MuPDF said something that may have cost content: it goes on after a
+    // stream that ends early, bytes it cannot decode or an operator it cannot
+    // run, and counts an error for only some of these.
     bool lost_data;
     fz_error_cb* old_error;
     void* old_error_user;
@@ -487,14 +489,37 @@ struct TMessages {
     void* old_warning_user;
 };
 
+// Messages that MuPDF gives while reading a page whose paths all arrive:
+// every other warning or error of a page run may stand for lost content
+// (a filter that ended early, bytes it could not decode, an operator it
+// skipped), so the page counts as not read in full. Kept short on purpose;
+// docs/TROUBLESHOOTING.md lists them.
+constexpr const char* Harmless_Messages[] = {
+    "ICC",            // a colour profile not read: colours are converted without it
+    "Output Intent",  // the same for the document's output intent
+    "substitut",      // a font not embedded or not readable, drawn with a substitute
+    "non-embedded font",
+    "repair",         // the cross-reference table rebuilt: told once for the document,
+    "broken xref",    // and content lost on the way shows in the messages above
+    "Length incorrect", // a stream's /Length is wrong and its end was found by "endstream"
+    "... repeated ",  // MuPDF's count of the message before, which was judged itself
+};
+
+bool Is_Harmless_Message(const char* message)
+{
+    for (const char* sign : Harmless_Messages)
+        if (std::strstr(message, sign))
+            return true;
+    return false;
+}
+
 void Add_Message(void* user, const char* message)
 {
     TMessages* m = static_cast<TMessages*>(user);
     if (!message || !*message)
         return;
-    for (const char* sign : {"read error", "treating as end of file", "zlib error", "left out"})
-        if (std::strstr(message, sign))
-            m->lost_data = true;
+    if (!Is_Harmless_Message(message))
+        m->lost_data = true;
     if (m->count >= Max_Messages || std::strstr(m->text, message))
         return;
     size_t used = std::strlen(m->text);
@@ -628,6 +653,15 @@ bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_S
     {
         ok = false;
         Add_Message(&messages, fz_caught_message(ctx));
+    }
+    // A stream cut off between two operators decodes without a word; where
+    // it stops tells.
+    if (ok && !limit.Over()) {
+        const std::string cut = Content_Cut_Off(ctx, page);
+        if (!cut.empty()) {
+            ok = false;
+            Add_Message(&messages, cut.c_str());
+        }
     }
     Release_Messages(ctx, messages);
     if (error) {

@@ -144,6 +144,10 @@ private:
     TError Load_Error_;
     std::string Last_Text_Fault_;
     void Fail_Load(TError_Kind kind, const std::string& message);
+    // Says once per document that MuPDF had to rebuild its structure, which
+    // may happen at opening or later, when an object is not where the file
+    // says.
+    void Tell_Repair(TLib_Doc& d);
 
     TLib_Doc* Sel() const;
     pdf_obj* Sel_Page_Obj();

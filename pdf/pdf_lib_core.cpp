@@ -250,8 +250,23 @@ int TPDF_Lib::Load_From_Shared(std::shared_ptr<const std::vector<unsigned char>>
     d->Bytes = std::move(bytes);
     d->Page = 1;
     Selected_ = d->ID;
+    Tell_Repair(*d);
     Docs_.push_back(std::move(d));
     return 1;
+}
+
+void TPDF_Lib::Tell_Repair(TLib_Doc& d)
+{
+    if (d.Repair_Told || !d.Doc)
+        return;
+    int repaired = 0;
+    fz_var(repaired);
+    fz_try(Ctx_) repaired = pdf_was_repaired(Ctx_, d.Doc);
+    fz_catch(Ctx_) {}
+    if (!repaired)
+        return;
+    d.Repair_Told = true;
+    Message("Warning : the document was damaged and has been repaired: check that every cut line is there");
 }
 
 int TPDF_Lib::Save_To_Stream(std::vector<unsigned char>& data)

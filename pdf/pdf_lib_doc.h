@@ -17,6 +17,7 @@ struct TPDF_Lib::TLib_Doc {
     std::shared_ptr<const std::vector<unsigned char>> Bytes;
     int Page = 0;    // selected page from 1; 0 when the document has none
     int Stream = 1;  // selected content stream of the selected page
+    bool Repair_Told = false;
 
     // Captured pages: capture ID n is entry n - 1. The form XObject keeps
     // the page's /Rotate so that drawing it on a fresh page keeps the view.

@@ -107,6 +107,8 @@ std::string TPDF_Lib::Render_Page_To_Text(double dpi, int page, int options)
         Message("Page " + std::to_string(page) + ": " + error);
     if (!complete)
         Last_Text_Fault_ = error.empty() ? "the page content could not be read in full" : error;
+    if (TLib_Doc* d = Sel())
+        Tell_Repair(*d);
     Progress(true, 100);
     return text;
 }

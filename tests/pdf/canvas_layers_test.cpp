@@ -34,6 +34,7 @@ protected:
     TPDF_Fixture Pdf;
     int Mark = Pdf.Add_Layer("mySummaCutMark");
     int Flex = Pdf.Add_Layer("FlexCut", false);
+    std::string Expected_Error;
 
     std::set<int> Squares(const std::string& content)
     {
@@ -41,7 +42,7 @@ protected:
         TMupdf_Fixture mu(Pdf.Bytes());
         std::string error;
         std::vector<std::string> lines = mu.Script_Lines(0, 72, &error);
-        EXPECT_EQ(error, "");
+        EXPECT_EQ(error, Expected_Error);
         return Squares_In(lines);
     }
 };
@@ -115,6 +116,8 @@ TEST_F(Canvas_Layers, Unbalanced_Marked_Content)
     c.End().End();
     Square(c, 10);
     Square(c.Layer(Flex), 20);  // never closed: hides to the end
+    // A stream that ends inside a section may have been cut off there.
+    Expected_Error = "the page content ends inside a marked-content section or layer";
     EXPECT_EQ(Squares(c.Str()), (std::set<int>{10}));
 }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <zlib.h>
+
 // ---------------------------------------------------------------- strings
 
 std::string Fix_Num(float v)
@@ -236,7 +238,9 @@ std::vector<unsigned char> TPDF_Fixture::Bytes(const TFix_Damage& damage) const
             d += " /Rotate " + std::to_string(p.Rotate);
         if (p.Resources)
             d += " /Resources 3 0 R";
-        if (p.Contents.size() == 1) {
+        if (damage.Missing_Contents && !p.Contents.empty()) {
+            d += " /Contents " + Ref(count + 100);
+        } else if (p.Contents.size() == 1) {
             d += " /Contents " + Ref(po + 1);
         } else if (!p.Contents.empty()) {
             d += " /Contents [";
@@ -246,7 +250,7 @@ std::vector<unsigned char> TPDF_Fixture::Bytes(const TFix_Damage& damage) const
         }
         obj[po] = d + " >>";
         for (size_t k = 0; k < p.Contents.size(); k++)
-            obj[po + 1 + k] = Stream_Object(p.Claim_Flate ? "/Filter /FlateDecode" : "", p.Contents[k], wl);
+            obj[po + 1 + k] = Stream_Object(p.Claim_Flate || p.Flate ? "/Filter /FlateDecode" : "", p.Contents[k], wl);
     }
 
     if (info_obj) {
@@ -267,7 +271,7 @@ std::vector<unsigned char> TPDF_Fixture::Bytes(const TFix_Damage& damage) const
     out += "xref\n0 " + std::to_string(count + 1) + "\n0000000000 65535 f \n";
     char entry[32];
     for (int n = 1; n <= count; n++) {
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset[n]);
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset[n] + (damage.Shift_Offsets ? 3 : 0));
         out += entry;
     }
     out += "trailer\n<< /Size " + std::to_string(count + 1) + " /Root 1 0 R";
@@ -398,4 +402,15 @@ TFix_Content& TFix_Content::Text(float x, float y, float size, const std::string
     Nums({x, y}, "Td");
     Raw(lit + " Tj");
     return Raw("ET");
+}
+
+std::string Fix_Deflate(const std::string& text)
+{
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+                  static_cast<uLong>(text.size()), Z_BEST_COMPRESSION) != Z_OK)
+        return {};
+    out.resize(size);
+    return out;
 }

@@ -62,6 +62,7 @@ struct TFix_Page {
     std::vector<std::string> Contents;
     bool Resources = true;      // false: the page has no /Resources at all
     bool Claim_Flate = false;   // declares /FlateDecode over plain text: undecodable
+    bool Flate = false;         // Contents hold Flate data (see Fix_Deflate), declared as such
 };
 
 struct TFix_Form {
@@ -76,6 +77,8 @@ struct TFix_Damage {
     std::size_t Truncate_At = 0;  // keep only this many bytes (0: keep all)
     bool Bad_Xref = false;        // startxref points into the middle of the file
     bool Wrong_Lengths = false;   // every stream /Length is 10 bytes short
+    bool Shift_Offsets = false;   // every cross-reference offset 3 bytes past its object
+    bool Missing_Contents = false; // pages' /Contents name objects the file does not hold
 };
 
 class TPDF_Fixture {
@@ -162,6 +165,9 @@ private:
     int Text_Mode_ = 0;
     TFix_Content& Nums(std::initializer_list<float> v, const char* op);
 };
+
+// Text compressed as a FlateDecode stream holds it (zlib format).
+std::string Fix_Deflate(const std::string& text);
 
 // A number as PDF text: shortest round-trip form, "." as separator.
 std::string Fix_Num(float v);
