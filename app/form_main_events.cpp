@@ -78,10 +78,10 @@ void TForm_Main::PathCorePageLayer(TPDF_Page* page)
     CB_HalfCut_Name->clear();
     CB_HalfCut_Name->addItems(items);
     // Never the full-cut layer: its paths would be cut twice.
-    const int pick = Auto_Half_Cut(names, PathCore_->Layer_FlexCut);
-    CB_HalfCut_Name->setCurrentIndex(pick);
-    if (pick >= 0)
-        PathCore_->Layer_HalfCut = names[pick];
+    const THalf_Cut_Pick pick = Auto_Half_Cut(names, PathCore_->Layer_HalfCut, PathCore_->Layer_FlexCut);
+    CB_HalfCut_Name->setCurrentIndex(pick.Index);
+    if (pick.Index >= 0)
+        PathCore_->Layer_HalfCut = names[static_cast<std::size_t>(pick.Index)];
 
     CB_FlexCut_Name->clear();
     if (names.size() < 2) {

@@ -94,8 +94,10 @@ bool Turn_Page(TPDF_PathCore& core, TPDF_Page& page)
 // One cut layer through the pipeline. Its script lines are kept in Text
 // only when the source is to be printed: on a large page they weigh as
 // much as the objects.
-void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& layer, TObj_List& list, bool keep)
+void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& layer, TObj_List& list,
+                    TReports& figures, bool keep)
 {
+    figures = {};
     TStrings lines;
     page.Layer_Script(layer, lines, 72);
     if (!page.Script_Fault.empty())
@@ -105,9 +107,11 @@ void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& lay
         return;
     if (!keep) {
         Run_Pipeline(core, list, Page_Read_Res, std::move(lines));
+        figures = core.Reports;
         return;
     }
     Run_Pipeline(core, list, Page_Read_Res, lines);
+    figures = core.Reports;
     core.Text.insert(core.Text.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 
@@ -225,9 +229,10 @@ void Build_Page_Objs(TPDF_PathCore& core, bool with_full_cut)
     }
     core.Text.clear();
 
-    Read_Cut_Layer(core, page, core.Layer_HalfCut, core.ObjHs_, source);
+    core.Full_Reports = {};
+    Read_Cut_Layer(core, page, core.Layer_HalfCut, core.ObjHs_, core.Half_Reports, source);
     if (with_full_cut)
-        Read_Cut_Layer(core, page, core.Layer_FlexCut, core.ObjFs_, source);
+        Read_Cut_Layer(core, page, core.Layer_FlexCut, core.ObjFs_, core.Full_Reports, source);
     if (source)
         core.Debug_Msg(Join_Lines(core.Text));
 }

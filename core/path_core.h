@@ -63,7 +63,10 @@ public:
 
     TObj_List Regs_, ObjHs_, ObjFs_, Plts_;
     TRgn_List Info_FillObjs;
-    TReports Reports;
+    TReports Reports;  // of the pipeline's last run
+    // The figures of each cut list of the page last read (all zero when
+    // its layer is not on the page or holds nothing).
+    TReports Half_Reports, Full_Reports;
 
     TCoreOptions Options{coOpti_Route, coOpti_SameObj, coOpti_SmallObj, coOpti_AdjStartPt,
                          coOpti_Line, coOpti_Curve, coOpti_Angle, coOpti_CutSort,

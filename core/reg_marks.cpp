@@ -106,12 +106,31 @@ void Measure_Reg_Marks(const TObj_List& marks, TReg_Info& reg)
     reg.Extent = e;
 }
 
-int Auto_Half_Cut(const std::vector<std::string>& visible, const std::string& full_cut)
+THalf_Cut_Pick Auto_Half_Cut(const std::vector<std::string>& visible, const std::string& half_cut,
+                             const std::string& full_cut)
 {
     for (std::size_t i = 0; i < visible.size(); ++i)
-        if (!Same_Layer_Name(visible[i], full_cut))
-            return static_cast<int>(i);
-    return -1;
+        if (Same_Layer_Name(visible[i], half_cut) && !Same_Layer_Name(visible[i], full_cut))
+            return {static_cast<int>(i), hrNamed};
+    const auto is_mark = [](const std::string& name) {
+        for (const char* mark : Reg_Mark_Layer_Names)
+            if (Same_Layer_Name(name, mark))
+                return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < visible.size(); ++i)
+        if (!Same_Layer_Name(visible[i], full_cut) && !is_mark(visible[i]) && !Is_QR_Layer_Name(visible[i]))
+            return {static_cast<int>(i), hrFirst};
+    return {};
+}
+
+std::string Half_Cut_Pick_Text(THalf_Cut_Rule rule)
+{
+    switch (rule) {
+    case hrNamed: return "Half Cut chosen automatically: the layer named as the half-cut setting";
+    case hrFirst: return "Half Cut chosen automatically: the first layer without marks, QR code or full cut";
+    default: return {};
+    }
 }
 
 void Read_Reg_Marks(TPDF_PathCore& core, TObj_List& list, TReg_Info& reg)

@@ -25,8 +25,20 @@ void Measure_Reg_Marks(const TObj_List& marks, TReg_Info& reg);
 // Afterwards every layer but the mark layer is visible.
 void Read_Reg_Marks(TPDF_PathCore& core, TObj_List& list, TReg_Info& reg);
 
+// How the half-cut layer was chosen when the user named none.
+enum THalf_Cut_Rule { hrNone, hrNamed, hrFirst };
+struct THalf_Cut_Pick {
+    int Index = -1;  // among the visible names; -1 with hrNone
+    THalf_Cut_Rule Rule = hrNone;
+};
+
 // Where the automatic half-cut choice falls among the page's visible layer
-// names: the first that is not the full-cut layer (compared upper-cased and
-// trimmed), so that the same paths never land in both cut lists and are
-// cut twice. -1 when there is no such layer.
-int Auto_Half_Cut(const std::vector<std::string>& visible, const std::string& full_cut);
+// names (compared upper-cased and trimmed): the layer named as the
+// half-cut setting when the page has it; otherwise the first that holds
+// neither registration marks, a QR code nor the full cut, so that the same
+// paths never land in both cut lists and are cut twice, and a code or the
+// marks are never cut.
+THalf_Cut_Pick Auto_Half_Cut(const std::vector<std::string>& visible, const std::string& half_cut,
+                             const std::string& full_cut);
+// The report's line on an automatic choice ("" for hrNone).
+std::string Half_Cut_Pick_Text(THalf_Cut_Rule rule);

@@ -54,6 +54,11 @@ bool Same_Layer_Name(const std::string& a, const std::string& b)
     return Upper_Utf8(Trim(a)) == Upper_Utf8(Trim(b));
 }
 
+bool Is_QR_Layer_Name(const std::string& name)
+{
+    return Upper_Utf8(Trim(name)).find("QRCODE") != std::string::npos;
+}
+
 bool TPDF_Layer::Is_Visible() const
 {
     if (!Select(Owner_))

@@ -73,3 +73,6 @@ std::string Upper_Utf8(const std::string& text);
 // Whether two layer names are the same, compared upper-cased with the blanks
 // around them left out.
 bool Same_Layer_Name(const std::string& a, const std::string& b);
+// Whether a layer holds the page's QR code: its name, upper-cased and
+// without the blanks around it, contains "QRCODE".
+bool Is_QR_Layer_Name(const std::string& name);

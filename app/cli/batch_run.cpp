@@ -60,6 +60,8 @@ int Run_Batch(const TCli_Options& opts, std::ostream& out, std::ostream& err)
         progress.Show(Fmt("[%d/%d] files done, %d failed; converting ", converted + failed, total, failed) + names);
     }
     progress.Clear();
+    for (int left = next; left < total; ++left)
+        jobs.Not_Started(opts.Files[static_cast<std::size_t>(left)]);
     const bool reported = jobs.Write_Report(out, err);
     text << Summary(total, converted, failed) << std::endl;
     return converted == total && reported ? Cli_Ok : Cli_Failed;

@@ -9,9 +9,11 @@
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_layers.h"
 #include "pdf/pdf_page.h"
-#include "qr/converter/qr_text.h"
+#include "qr/converter/qr_page.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -38,6 +40,64 @@ double Mm(float pt) { return Round3(Pt_To_Mm(pt)); }
 
 json Mm_Pair(TfPt p) { return json::array({Mm(p.X), Mm(p.Y)}); }
 
+// A setting as the user wrote it: the float it is kept in, widened to
+// double, would say 0.009999999776482582 for 0.01. The shortest text that
+// gives the float back is the number the user gave.
+double As_Given(float v)
+{
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::strtod(std::string(buf, end).c_str(), nullptr) : double(v);
+}
+
+// A path that is not UTF-8 cannot be told in JSON as it is: beside its
+// display form (bad bytes as U+FFFD) it gets every byte outside printable
+// ASCII, and "%", as %XX, from which the name is recovered exactly.
+bool Is_Utf8(const std::string& s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + static_cast<std::size_t>(n) > s.size())
+            return false;
+        for (int k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
+                return false;
+        // Overlong forms and surrogates are not UTF-8 either.
+        if ((n == 2 && c < 0xC2) || (n == 3 && c == 0xE0 && static_cast<unsigned char>(s[i + 1]) < 0xA0) ||
+            (n == 3 && c == 0xED && static_cast<unsigned char>(s[i + 1]) >= 0xA0) ||
+            (n == 4 && (c > 0xF4 || (c == 0xF0 && static_cast<unsigned char>(s[i + 1]) < 0x90) ||
+                        (c == 0xF4 && static_cast<unsigned char>(s[i + 1]) >= 0x90))))
+            return false;
+        i += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string Percent_Escaped(const std::string& s)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (c > 0x20 && c < 0x7F && c != '%') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// Adds key (the path) and, when it is not UTF-8, key + "_escaped".
+void Put_Path(json& entry, const char* key, const std::string& path)
+{
+    entry[key] = path;
+    if (!Is_Utf8(path))
+        entry[std::string(key) + "_escaped"] = Percent_Escaped(path);
+}
+
 // Object counts and lengths of the page as read, after the optimization
 // passes, and after the route step.
 json Pass(const TReport& r)
@@ -55,9 +115,9 @@ json Cutter_Settings(const TCutter_Options& c)
     json pens = json::array();
     for (TColor p : c.Pen_Color)
         pens.push_back(Color_To_Hex(p));
-    return {{"overcut_mm", c.Overcut_Mm},
-            {"blade_offset_mm", c.Blade_Offset_Mm},
-            {"blade_angle_deg", c.Blade_Angle},
+    return {{"overcut_mm", As_Given(c.Overcut_Mm)},
+            {"blade_offset_mm", As_Given(c.Blade_Offset_Mm)},
+            {"blade_angle_deg", As_Given(c.Blade_Angle)},
             {"pens", pens},
             {"nearest_pen", c.Nearest_Pen},
             {"send", c.Send_Device.empty() ? json(nullptr) : json(c.Send_Device)}};
@@ -72,38 +132,61 @@ json Settings(const TCli_Options& o)
             {"route", Route_Name(o.Route)},
             {"same_obj", o.Same_Obj},
             {"small_obj", o.Small_Obj},
-            {"small_obj_mm", o.Small_Obj_Mm},
+            {"small_obj_mm", As_Given(o.Small_Obj_Mm)},
             {"adjust_start", o.Adjust_Start},
             {"line", o.Line},
-            {"line_mm", o.Line_Mm},
+            {"line_mm", As_Given(o.Line_Mm)},
             {"curve", o.Curve},
-            {"curve_mm", o.Curve_Mm},
+            {"curve_mm", As_Given(o.Curve_Mm)},
             {"near", o.Near},
-            {"near_mm", o.Near_Mm},
+            {"near_mm", As_Given(o.Near_Mm)},
             {"include_fill", o.Include_Fill},
             {"rotate", o.Rotate},
             {"flip_h", o.Flip_H},
             {"flip_v", o.Flip_V},
-            {"curve_res_mm", o.Curve_Res_Mm},
-            {"stitch_mm", o.Stitch_Mm},
+            {"curve_res_mm", As_Given(o.Curve_Res_Mm)},
+            {"stitch_mm", As_Given(o.Stitch_Mm)},
             {"cutter", Cutter_Settings(o.Cutter)}};
 }
 
-json Page_Entry(TPDF_PathCore& core)
+json Passes(const TReports& r)
+{
+    return {{"source", Pass(r.Source)}, {"optimized", Pass(r.Optimized)}, {"routed", Pass(r.Routed)}};
+}
+
+json Cut_List(const std::string& layer, const TPDF_Layers& layers, const TObj_List& list, const TReports& figures)
+{
+    return {{"layer", layer}, {"found", layers.Exists(layer)}, {"objects", list.size()}, {"passes", Passes(figures)}};
+}
+
+// The page's QR text, null when the page holds no readable code (or it
+// could not be read: then a warning says why, as for a text cut short).
+json Qr_Text(TPDF_PathCore& core, std::vector<std::string>& warnings)
+{
+    std::string message;
+    const std::string text = Read_Page_QR(core.Doc() ? core.Doc()->FileName : std::string(), &message);
+    if (!message.empty())
+        warnings.push_back(message);
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return nullptr;
+    return text;
+}
+
+json Page_Entry(TPDF_PathCore& core, THalf_Cut_Rule rule, std::vector<std::string>& warnings)
 {
     const TPDF_Layers& layers = *core.Doc()->Page()->Layers();
+    json half = Cut_List(core.Layer_HalfCut, layers, core.ObjHs_, core.Half_Reports);
+    half["automatic"] = rule != hrNone;
     return {{"size_mm", Mm_Pair(core.Page_Size)},
             {"layers", layers.Names},
-            {"half_cut", {{"layer", core.Layer_HalfCut}, {"found", layers.Exists(core.Layer_HalfCut)},
-                          {"objects", core.ObjHs_.size()}}},
-            {"full_cut", {{"layer", core.Layer_FlexCut}, {"found", layers.Exists(core.Layer_FlexCut)},
-                          {"objects", core.ObjFs_.size()}}},
+            {"half_cut", half},
+            {"full_cut", Cut_List(core.Layer_FlexCut, layers, core.ObjFs_, core.Full_Reports)},
             {"registration", {{"found", !core.Regs_.empty()}, {"objects", core.Regs_.size()},
                               {"origin_mm", Mm_Pair(core.Reg.Origin)}, {"mark_size_mm", Mm_Pair(core.Reg.Mark_Size)},
                               {"extent_mm", Mm_Pair(core.Reg.Extent)}}},
-            {"passes", {{"source", Pass(core.Reports.Source)}, {"optimized", Pass(core.Reports.Optimized)},
-                        {"routed", Pass(core.Reports.Routed)}}},
-            {"qr_text", Read_Page_QR(core)},
+            // The half cut's figures under their older name.
+            {"passes", Passes(core.Half_Reports)},
+            {"qr_text", Qr_Text(core, warnings)},
             {"incomplete", core.Page_Faults}};
 }
 
@@ -113,7 +196,9 @@ json Outputs(const std::vector<TSaved_File>& saved)
     for (const TSaved_File& f : saved) {
         std::error_code ec;
         const auto bytes = fs::file_size(f.Path, ec);
-        list.push_back({{"path", f.Path}, {"format", f.Format}, {"bytes", ec ? json(nullptr) : json(bytes)}});
+        json entry = {{"format", f.Format}, {"bytes", ec ? json(nullptr) : json(bytes)}};
+        Put_Path(entry, "path", f.Path);
+        list.push_back(entry);
     }
     return list;
 }
@@ -122,16 +207,18 @@ json Outputs(const std::vector<TSaved_File>& saved)
 
 json Report_Entry(const TCli_Options& opts, TPDF_PathCore* core, const TFile_Outcome& outcome)
 {
-    return {{"input", opts.File},
-            {"exit", outcome.Exit},
-            {"converted", outcome.Exit == 0},
-            {"settings", Settings(opts)},
-            {"page", core ? Page_Entry(*core) : json(nullptr)},
-            {"outputs", Outputs(outcome.Saved)},
-            {"warnings", outcome.Warnings},
-            {"errors", outcome.Errors}};
+    std::vector<std::string> warnings = outcome.Warnings;
+    const json page = core ? Page_Entry(*core, outcome.Half_Cut_Rule, warnings) : json(nullptr);
+    json entry = {{"exit", outcome.Exit},
+                  {"converted", outcome.Exit == 0},
+                  {"settings", Settings(opts)},
+                  {"page", page},
+                  {"outputs", Outputs(outcome.Saved)},
+                  {"warnings", warnings},
+                  {"errors", outcome.Errors}};
+    Put_Path(entry, "input", opts.File);
+    return entry;
 }
-
 void TCli_Report::Add_Worker(int order, const std::string& path, const std::string& file, int exit, const std::string& output)
 {
     std::ifstream in(path);
@@ -160,11 +247,20 @@ json TCli_Report::Document() const
         converted += f.value("converted", false) ? 1 : 0;
         files.push_back(f);
     }
+    const int not_started = static_cast<int>(Not_Started_.size());
+    json names = json::array();
+    for (const std::string& file : Not_Started_) {
+        json entry;
+        Put_Path(entry, "input", file);
+        names.push_back(entry);
+    }
     return {{"program", "vantrel-cli"},
             {"files", files},
-            {"summary", {{"files", Files_.size()},
+            {"not_started", names},
+            {"summary", {{"files", static_cast<int>(Files_.size()) + not_started},
                          {"converted", converted},
-                         {"failed", static_cast<int>(Files_.size()) - converted}}}};
+                         {"failed", static_cast<int>(Files_.size()) - converted},
+                         {"not_started", not_started}}}};
 }
 
 bool TCli_Report::Write(const TCli_Options& opts, std::ostream& out, std::string& error) const

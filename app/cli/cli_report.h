@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/cli/cli_options.h"
+#include "core/reg_marks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,7 @@ struct TFile_Outcome {
     int Exit = 0;
     std::vector<TSaved_File> Saved;
     std::vector<std::string> Warnings, Errors;
+    THalf_Cut_Rule Half_Cut_Rule = hrNone;  // how the half-cut layer was chosen
 };
 
 // One file's entry. core is null when the page could not be read.
@@ -40,6 +42,8 @@ public:
     // (it crashed, or could not start) gets an entry with its output as the
     // error.
     void Add_Worker(int order, const std::string& path, const std::string& file, int exit, const std::string& output);
+    // A file asked for that a stop left unstarted: counted in the summary.
+    void Add_Not_Started(const std::string& file) { Not_Started_.push_back(file); }
 
     // The document, on out (--report json) or into opts.Report_File
     // (written whole or not at all); false with a reason.
@@ -49,4 +53,5 @@ public:
 
 private:
     std::multimap<int, nlohmann::json> Files_;
+    std::vector<std::string> Not_Started_;
 };

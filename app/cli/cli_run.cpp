@@ -71,7 +71,7 @@ private:
 // progress line too), warnings to err, and the half-cut layer taken from
 // the page's visible layers unless the user named one.
 void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, TWarnings& warnings,
-               TProgress_Line& progress)
+               TProgress_Line& progress, THalf_Cut_Rule& rule)
 {
     core.OnDebug = [&out, &warnings, &progress, name = File_Base_Name(opts.File)](TMsg_Code, const std::string& text) {
         if (warnings.Take(text))
@@ -88,12 +88,13 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
         out << caption << ": " << text << std::endl;
     };
     if (!opts.Half_Cut) {
-        core.OnPageLayer = [&core](TPDF_Page* page) {
+        core.OnPageLayer = [&core, &rule](TPDF_Page* page) {
             std::vector<std::string> names;
             page->Layers()->Visible_Names(names, "");
-            const int pick = Auto_Half_Cut(names, core.Layer_FlexCut);
-            if (pick >= 0)
-                core.Layer_HalfCut = names[pick];
+            const THalf_Cut_Pick pick = Auto_Half_Cut(names, core.Layer_HalfCut, core.Layer_FlexCut);
+            rule = pick.Rule;
+            if (pick.Index >= 0)
+                core.Layer_HalfCut = names[static_cast<std::size_t>(pick.Index)];
         };
     }
 }
@@ -109,7 +110,7 @@ void Print_Cut_List(std::ostream& out, const char* label, const std::string& lay
     out << "\n";
 }
 
-void Print_Result(std::ostream& out, TPDF_PathCore& core)
+void Print_Result(std::ostream& out, TPDF_PathCore& core, THalf_Cut_Rule rule)
 {
     const TPDF_Layers& layers = *core.Doc()->Page()->Layers();
     const std::string mark = Find_Reg_Mark_Layer(layers);
@@ -127,6 +128,8 @@ void Print_Result(std::ostream& out, TPDF_PathCore& core)
     out << "  Extent    : " << Mm_Pair(core.Reg.Extent, " x ") << "\n";
     out << "Layers : " << (layers.Names.empty() ? "none" : Join(layers.Names)) << "\n";
     Print_Cut_List(out, "Half Cut", core.Layer_HalfCut, core.ObjHs_, layers);
+    if (rule != hrNone)
+        out << "  " << Half_Cut_Pick_Text(rule) << "\n";
     Print_Cut_List(out, "Full Cut", core.Layer_FlexCut, core.ObjFs_, layers);
     out.flush();
 }
@@ -173,14 +176,14 @@ int Run_One(const TCli_Options& opts, std::ostream& out, std::ostream& err, TFil
     TWarnings warnings(err, &outcome.Warnings);
     TProgress_Line progress(err, STDERR_FILENO, opts.Quiet);
     Apply_Cli_Settings(opts, core);
-    Wire_Core(core, opts, out, warnings, progress);
+    Wire_Core(core, opts, out, warnings, progress, outcome.Half_Cut_Rule);
     std::string error;
     if (!Load(core, opts, error)) {
         core_out.reset();
         return fail(Cli_Failed, error);
     }
     progress.Clear();
-    Print_Result(out, core);
+    Print_Result(out, core, outcome.Half_Cut_Rule);
     // Saving comes before the overlay, so that one run can lay a file it
     // has just written over the page.
     std::vector<std::string> empty;

@@ -37,7 +37,9 @@ void Apply_Cli_Settings(const TCli_Options& o, TPDF_PathCore& core)
     core.Warn_Angle_Len = 5;
     core.Warn_Near = 2;
 
-    core.Layer_HalfCut = o.Half_Cut.value_or("HalfCut");
+    // Without --half-cut this is the name the automatic choice looks for
+    // first, as the window does at start-up.
+    core.Layer_HalfCut = o.Half_Cut.value_or("KissCut");
     core.Layer_FlexCut = o.Full_Cut.value_or("FlexCut");
     core.Cutter = o.Cutter;
 }

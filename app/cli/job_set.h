@@ -42,6 +42,8 @@ public:
     // The report of the run, when one was asked for; false when it could
     // not be written (the reason on err).
     bool Write_Report(std::ostream& out, std::ostream& err);
+    // A file a stop left unstarted, for the report's summary.
+    void Not_Started(const std::string& file) { Report_.Add_Not_Started(file); }
 
 private:
     bool Reporting() const { return Opts_.Report_Json || Opts_.Report_File; }

@@ -21,14 +21,6 @@ void Set(std::string* s, const std::string& text)
         *s = text;
 }
 
-bool Is_QR_Layer(const std::string& name)
-{
-    std::string u = Upper_Utf8(name);
-    const std::size_t b = u.find_first_not_of(" \t\r\n");
-    const std::size_t e = u.find_last_not_of(" \t\r\n");
-    return b != std::string::npos && u.substr(b, e - b + 1).find("QRCODE") != std::string::npos;
-}
-
 // The bitmap width for a page: its width in mm x 2048 / 297 (an A3 width
 // gives 2048 pixels), narrowed when the whole page would pass the pixel
 // limit.
@@ -59,7 +51,7 @@ bool Render_QR_Layers(const std::string& file_name, TBitmap32& bitmap, std::stri
     TPDF_Layers* layers = page->Layers();
     for (int i = 0; i < layers->Count(); ++i) {
         TPDF_Layer* layer = layers->Layer_At(i);
-        layer->Set_Visible(Is_QR_Layer(layer->Layer_Name));
+        layer->Set_Visible(Is_QR_Layer_Name(layer->Layer_Name));
     }
     if (!page->Render(bitmap, Render_Width(page->Get_Size()))) {
         Set(message, "QR code: cannot render " + file_name + (pdf_msg.empty() ? "" : " (" + pdf_msg + ")"));

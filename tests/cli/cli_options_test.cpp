@@ -262,7 +262,7 @@ TEST(Cli_Settings, StartUpValuesOfTheWindow)
     EXPECT_FLOAT_EQ(core.Opti_Curve, 1);
     EXPECT_FLOAT_EQ(core.Opti_Near, 5);
     EXPECT_FLOAT_EQ(core.Warn_Angle, 35);
-    EXPECT_EQ(core.Layer_HalfCut, "HalfCut");
+    EXPECT_EQ(core.Layer_HalfCut, "KissCut");
     EXPECT_EQ(core.Layer_FlexCut, "FlexCut");
 }
 
