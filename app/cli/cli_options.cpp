@@ -4,6 +4,7 @@
 #include "app/cli/cli_cutter_options.h"
 #include "app/file_kind.h"
 
+#include "output/job_send.h"
 #include "output/out_format.h"
 #include "output/plot_read.h"
 
@@ -274,6 +275,11 @@ bool Check_Save_Options(const TCli_Options& o, std::string& error)
     else if (!o.Cutter.Send_Device.empty() && (o.Files.size() > 1 || o.Watch))
         // Workers side by side would mix their jobs on the one cable.
         error = "--send takes one file, not a batch or --watch";
+    else if (!o.Cutter.Send_Device.empty()) {
+        // A regular file named by mistake would be overwritten by the job.
+        if (std::string why = Send_Device_Problem(o.Cutter.Send_Device); !why.empty())
+            error = "bad value for --send: " + why;
+    }
     return error.empty();
 }
 

@@ -5,6 +5,7 @@
 #include "app/cli/cli_report.h"
 #include "app/cli/cli_save.h"
 #include "app/cli/cli_send.h"
+#include "app/cli/output_clash.h"
 #include "app/cli/progress_line.h"
 #include "app/file_kind.h"
 
@@ -22,6 +23,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 #include <set>
 #include <ostream>
@@ -180,14 +182,28 @@ int Run_One(const TCli_Options& opts, std::ostream& out, std::ostream& err, TFil
         return fail(Cli_Failed, error);
     }
     progress.Clear();
+    // The stitch file's name follows the half-cut layer, known only now.
+    if (std::string why = Output_Clash(opts, core.Layer_HalfCut); !why.empty())
+        return fail(Cli_Bad_Usage, why);
     Print_Result(out, core);
     // Saving comes before the overlay, so that one run can lay a file it
     // has just written over the page.
     std::vector<std::string> empty;
-    if (!Cli_Save(core, opts, out, error, &empty, &outcome.Saved) ||
-        (!opts.Cutter.Send_Device.empty() &&
-         !Cli_Send(opts.Cutter, Cli_Save_Name(opts, opts.Formats.front(), core.Layer_HalfCut, {}), out, error)) ||
-        (opts.Overlay && !Cli_Overlay(core, *opts.Overlay, opts.Overlay_Preset, out, error)))
+    const bool sending = !opts.Cutter.Send_Device.empty();
+    std::optional<std::string> job;
+    if (!Cli_Save(core, opts, out, error, &empty, &outcome.Saved, sending ? &job : nullptr))
+        return fail(Cli_Failed, error);
+    // Only the bytes this run wrote go to the cutter; a file of an earlier
+    // run under the same name, a job with nothing to cut, or the part of a
+    // page that could be read (a wrong cut ruins material) never does.
+    const bool page_whole = core.Page_Faults.empty();
+    if (sending && job && page_whole && !Cli_Send(opts.Cutter, outcome.Saved.front().Path, *job, out, error))
+        return fail(Cli_Failed, error);
+    if (sending && (!job || !page_whole))
+        out << "- Not Sent : " << opts.Cutter.Send_Device << " ("
+            << (page_whole ? "no job with cut paths was written" : "the page was not read in full") << ")"
+            << std::endl;
+    if (opts.Overlay && !Cli_Overlay(core, *opts.Overlay, opts.Overlay_Preset, out, error))
         return fail(Cli_Failed, error);
     out.flush();
     for (const std::string& warning : empty) {
@@ -195,8 +211,10 @@ int Run_One(const TCli_Options& opts, std::ostream& out, std::ostream& err, TFil
         outcome.Warnings.push_back(warning);
     }
     // A page read in part outweighs an empty job: it may be empty for that.
-    if (!core.Page_Faults.empty())
+    if (!page_whole)
         return Cli_Page_Incomplete;
+    if (sending && !job && empty.empty())
+        return fail(Cli_Failed, "nothing was sent to " + opts.Cutter.Send_Device);
     return empty.empty() ? Cli_Ok : Cli_Nothing_To_Cut;
 }
 
@@ -213,6 +231,11 @@ int Run_Cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (opts.Help) {
         out << Cli_Usage();
         return Cli_Ok;
+    }
+    // Before anything is read: a typo must never cost a source document.
+    if (std::string why = Output_Clash(opts, opts.Half_Cut); !why.empty()) {
+        Fail(err, why);
+        return Cli_Bad_Usage;
     }
     if (opts.Watch)
         return Run_Watch(opts, out, err);

@@ -4,7 +4,9 @@
 #include "app/cli/cli_run.h"
 #include "qr/converter/common_folder.h"
 
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <iostream>
 
 int main(int argc, char* argv[])
@@ -16,5 +18,15 @@ int main(int argc, char* argv[])
     // program makes it at start-up too, and a failure only matters there.
     Create_Folder(Common_Folder());
     std::vector<std::string> args(argv + 1, argv + argc);
-    return Run_Cli(args, std::cout, std::cerr);
+    const int status = Run_Cli(args, std::cout, std::cerr);
+    // A report or log that never reached its reader (a full disk, a closed
+    // pipe) is a failed run, not a quiet success.
+    errno = 0;
+    if (!std::cout.flush()) {
+        const int why = errno;
+        std::cerr << "vantrel-cli: cannot write to standard output" << (why ? std::string(": ") + std::strerror(why) : "")
+                  << std::endl;
+        return status == Cli_Bad_Usage ? status : Cli_Failed;
+    }
+    return status;
 }
