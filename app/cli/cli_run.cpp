@@ -149,6 +149,19 @@ bool Load(TPDF_PathCore& core, const TCli_Options& opts, std::string& reason)
     return false;
 }
 
+// Why a document cannot count as whole, or empty: content of the page not
+// read in full, or a cross-reference the PDF library had to rebuild (a file
+// cut off before its end, still being copied).
+std::string Not_Whole(const TPDF_PathCore& core, const std::vector<std::string>& warnings)
+{
+    if (!core.Page_Faults.empty())
+        return "the page was not read in full (" + One_Line_Text(core.Page_Faults.front()) + ")";
+    for (const std::string& w : warnings)
+        if (w.find("repair") != std::string::npos)
+            return "the document is damaged or incomplete (" + One_Line_Text(w) + ")";
+    return {};
+}
+
 }  // namespace
 
 namespace {
@@ -182,6 +195,12 @@ int Run_One(const TCli_Options& opts, std::ostream& out, std::ostream& err, TFil
         return fail(Cli_Failed, error);
     }
     progress.Clear();
+    if (opts.Whole_Only) {
+        if (std::string why = Not_Whole(core, outcome.Warnings); !why.empty()) {
+            Print_Result(out, core);
+            return fail(Cli_Page_Incomplete, "nothing saved: " + why);
+        }
+    }
     // The stitch file's name follows the half-cut layer, known only now.
     if (std::string why = Output_Clash(opts, core.Layer_HalfCut); !why.empty())
         return fail(Cli_Bad_Usage, why);

@@ -51,7 +51,7 @@ TEST_F(Hot_Folder_Test, FileIsReadyOnlyOnceItStoppedChanging)
     Write(f.In + "/.hidden.pdf", "hidden");
     EXPECT_TRUE(hot.Ready(t0).empty());
     // Still being copied: it grows between two looks, so the wait starts over.
-    Write(f.In + "/a.pdf", " more", std::ios::app);
+    Write(f.In + "/a.pdf", " more\n%%EOF\n", std::ios::app);
     EXPECT_TRUE(hot.Ready(t0 + 1500ms).empty());
     EXPECT_TRUE(hot.Ready(t0 + 2000ms).empty());
     EXPECT_EQ(hot.Ready(t0 + 2600ms), std::vector<std::string>{"a.pdf"});
@@ -81,7 +81,7 @@ TEST_F(Hot_Folder_Test, AbandonedClaimIsTakenBackAndAFreshOneIsNot)
     ASSERT_TRUE(old_claim && alive.Claim("new.pdf"));
     // The dead watcher's claim was last refreshed two minutes ago.
     const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, old_claim->c_str(), times, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, (*old_claim + Hot_Lease_Ending).c_str(), times, 0), 0);
     EXPECT_EQ(alive.Take_Back_Abandoned(), 1);
     EXPECT_TRUE(fs::exists(f.In + "/old.pdf"));
     EXPECT_FALSE(fs::exists(f.In + "/new.pdf"));
