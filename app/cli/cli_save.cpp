@@ -3,6 +3,7 @@
 
 #include "app/file_kind.h"
 #include "app/save_name.h"
+#include "core/file_write.h"
 #include "core/path_core.h"
 #include "output/save_plot.h"
 
@@ -29,6 +30,10 @@ float Save_Param(const TCli_Options& opts, const TOut_Preset& preset)
 bool Make_Out_Dir(const std::string& dir, std::string& error)
 {
     std::error_code ec;
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
+        error = "cannot create folder \"" + dir + "\": a file of that name is there, not a folder";
+        return false;
+    }
     fs::create_directories(dir, ec);
     if (fs::is_directory(dir))
         return true;
@@ -73,6 +78,10 @@ bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, 
 {
     if (opts.Out_Dir && !Make_Out_Dir(*opts.Out_Dir, error))
         return false;
+    // Runs that were killed (power cut, SIGKILL) had no chance to remove
+    // their temporaries; an hour unchanged tells them from a save in hand.
+    if (opts.Out_Dir)
+        Remove_Stale_Temps(*opts.Out_Dir, 3600);
     const std::vector<std::string> names = Cli_Save_Names(opts, core.Layer_HalfCut);
     std::vector<TSave_Request> requests;
     std::vector<const TOut_Preset*> presets;

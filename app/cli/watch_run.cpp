@@ -8,6 +8,8 @@
 #include "app/cli/cli_save.h"
 #include "app/cli/hot_folder.h"
 #include "app/file_kind.h"
+#include "core/file_write.h"
+#include "core/one_line_text.h"
 #include "app/cli/job_set.h"
 #include "app/cli/stop_signal.h"
 #include "core/text_format.h"
@@ -85,10 +87,11 @@ public:
     int Failed() const { return Failed_; }
 
 private:
+    // Lines carry file names, the user's text: kept to their one line.
     void Say(const std::string& line)
     {
         Progress_.Clear();
-        Text_ << line << std::endl;
+        Text_ << One_Line_Text(line) << std::endl;
     }
 
     void Start_Ready(TClock::time_point now)
@@ -192,6 +195,9 @@ int Run_Watch(const TCli_Options& opts, std::ostream& out, std::ostream& err)
     TCli_Options worker_opts = opts;
     worker_opts.File_Args.push_back("--whole-only");
     TWatch watch(worker_opts, folders, text, progress);
+    if (const int stale = Remove_Stale_Temps(folders.Out, 3600); stale > 0)
+        text << "Hot folder: removed " << stale << " temporary file" << (stale == 1 ? "" : "s")
+             << " left by an earlier run in " << folders.Out << std::endl;
     text << "Hot folder: watching " << folders.In << " (Ctrl+C stops after the files in hand)" << std::endl;
     watch.Run();
     progress.Clear();
