@@ -55,6 +55,11 @@ bool Is_Plot_Kind(TOut_Format kind) { return kind == ofGPGL || kind == ofDMPL ||
 
 std::string Strip_Ext(const std::string& name)
 {
+    // Only the file's own name carries an extension: a dot in a folder
+    // ("jobs.2024/card", "../card") would put the output outside that
+    // folder, and a leading dot marks a hidden file, not an extension.
+    const auto slash = name.find_last_of('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
     const auto dot = name.find_last_of('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+    return dot == std::string::npos || dot <= start ? name : name.substr(0, dot);
 }

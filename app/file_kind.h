@@ -18,9 +18,9 @@ TOut_Format File_Kind(const std::string& name);
 bool Is_Doc_Kind(TOut_Format kind);
 bool Is_Plot_Kind(TOut_Format kind);
 
-// The name with everything from its last "." removed; unchanged without a
-// ".". A "." inside a folder name counts too, as documents always carry an
-// extension of their own.
+// The name with everything from the last "." of its file name removed;
+// unchanged when the file name has no "." past its first character (a dot
+// in a folder name or a hidden file's leading dot is no extension).
 std::string Strip_Ext(const std::string& name);
 
 // The name without its folder.

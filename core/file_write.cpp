@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -11,6 +13,38 @@
 #include <utility>
 
 namespace {
+
+// The temporaries being written, for a signal handler to remove: fixed
+// slots of plain characters, so that reading them needs no lock.
+constexpr int kLive_Slots = 64;
+constexpr std::size_t kLive_Path = 4096;
+struct TLive_Slot {
+    std::atomic<int> State{0};  // 0 free, 1 being set, 2 holds a path
+    char Path[kLive_Path];
+};
+TLive_Slot Live_Slots[kLive_Slots];
+
+int Live_Take(const std::string& path)
+{
+    if (path.size() >= kLive_Path)
+        return -1;
+    for (int i = 0; i < kLive_Slots; ++i) {
+        int expected = 0;
+        if (Live_Slots[i].State.compare_exchange_strong(expected, 1)) {
+            std::memcpy(Live_Slots[i].Path, path.c_str(), path.size() + 1);
+            Live_Slots[i].State.store(2);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Live_Free(int& slot)
+{
+    if (slot >= 0)
+        Live_Slots[slot].State.store(0);
+    slot = -1;
+}
 
 std::string Errno_Text(int err)
 {
@@ -75,16 +109,21 @@ TError Stage_With(const std::string& path, const std::function<bool(int, int&)>&
         return Write_Error(path, "the file is write-protected", errno, TError_Kind::Write_Protected);
     }
     std::string temp;
-    int fd = -1;
+    int fd = -1, live = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = Temp_Name(path);
+        // Known before it exists: a stop in between removes nothing of ours.
+        Live_Free(live);
+        live = Live_Take(temp);
         // 0666 lets the process umask decide, as for any newly created file.
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0) {
-        return Write_Error(path, "cannot create a temporary file in its folder", errno);
+        const int err = errno;
+        Live_Free(live);
+        return Write_Error(path, "cannot create a temporary file in its folder", err);
     }
 
     int err = 0;
@@ -101,9 +140,10 @@ TError Stage_With(const std::string& path, const std::function<bool(int, int&)>&
     }
     if (!ok) {
         ::unlink(temp.c_str());
+        Live_Free(live);
         return Write_Error(path, "writing failed", err);
     }
-    staged = {path, temp};
+    staged = {path, temp, live};
     return {};
 }
 
@@ -145,15 +185,61 @@ TError Commit_File(TStaged_File& staged)
     if (::rename(temp.c_str(), staged.Path.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
+        Live_Free(staged.Live);
         return Write_Error(staged.Path, "writing failed", err);
     }
+    Live_Free(staged.Live);
     return {};
 }
 
 void Discard_File(TStaged_File& staged)
 {
-    if (!staged.Temp.empty())
-        ::unlink(std::exchange(staged.Temp, {}).c_str());
+    // Only a file still staged owns its live entry: one moved from has
+    // handed both on.
+    if (staged.Temp.empty())
+        return;
+    ::unlink(std::exchange(staged.Temp, {}).c_str());
+    Live_Free(staged.Live);
+}
+
+void Remove_Live_Temps() noexcept
+{
+    for (TLive_Slot& slot : Live_Slots)
+        if (slot.State.load() == 2)
+            ::unlink(slot.Path);
+}
+
+bool Is_Temp_Name(const std::string& name)
+{
+    // "." + target + ".tmp" + digits + "_" + digits
+    const auto tmp = name.rfind(".tmp");
+    if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp == 0)
+        return false;
+    const std::string tail = name.substr(tmp + 4);
+    const auto under = tail.find('_');
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return under != std::string::npos && digits(tail.substr(0, under)) && digits(tail.substr(under + 1));
+}
+
+int Remove_Stale_Temps(const std::string& dir, long min_age_s)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return 0;
+    int removed = 0;
+    const std::time_t now = ::time(nullptr);
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        struct stat st {};
+        const std::string path = dir + "/" + name;
+        if (Is_Temp_Name(name) && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            now - st.st_mtime >= min_age_s && ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(d);
+    return removed;
 }
 
 TError Write_File(const std::string& path, std::string_view bytes)

@@ -21,6 +21,7 @@ TError Write_File(const std::string& path, std::string_view bytes);
 struct TStaged_File {
     std::string Path;  // the target
     std::string Temp;  // the file written; empty once committed or discarded
+    int Live = -1;     // its entry among the live temporaries
 };
 
 // The first part of Write_File: checks the target, writes bytes to a new
@@ -35,6 +36,19 @@ TError Stage_Lines(const std::string& path, const std::vector<std::string>& line
 TError Commit_File(TStaged_File& staged);
 // Removes a staged file that is not to be put in place.
 void Discard_File(TStaged_File& staged);
+
+// Removes every temporary file a save of this process is writing or holds
+// staged. Only async-signal-safe calls: for a signal handler that ends the
+// program, so that no stop leaves hidden debris beside the targets.
+void Remove_Live_Temps() noexcept;
+
+// True for a name Write_File gives its temporaries (".NAME.tmpPID_N").
+bool Is_Temp_Name(const std::string& name);
+
+// Removes the temporaries earlier runs left in dir (killed before they
+// could clean up), those unchanged for at least min_age_s seconds: a save
+// in progress writes its temporary within moments. Returns how many.
+int Remove_Stale_Temps(const std::string& dir, long min_age_s);
 
 // The text of a line list as saved: every line, the last one too, followed
 // by CR LF. Lines are written as they are (single-byte or UTF-8 text).

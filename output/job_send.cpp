@@ -3,12 +3,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <linux/tcp.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -105,6 +110,8 @@ std::string Open_Tcp(const std::string& spec, int timeout_s, TFd& fd)
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
     const std::string port = rest.substr(colon + 1);
+    if (std::string why = Send_Device_Problem(spec); !why.empty())
+        return why;
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
@@ -145,9 +152,74 @@ std::string Open_Device(const TCutter_Options& opt, TFd& fd)
     fd.Reset(::open(dev.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0)
         return Sys_Error("cannot open \"" + dev + "\"");
+    // Checked on what was opened, before a byte is written: a regular file
+    // named by mistake must never be overwritten with a job.
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISCHR(st.st_mode)) {
+        fd.Reset(-1);
+        return "\"" + dev + "\" is not a device (a serial port, a printer device or tcp:HOST:PORT)";
+    }
     if (::isatty(fd.Get()))
         return Setup_Serial(fd.Get(), opt.Serial);
     return "";
+}
+
+// What the peer's TCP acknowledged of the job: a snapshot that stays
+// valid after a reset, unlike the send queue.
+std::size_t Bytes_Acked(int fd, std::size_t total)
+{
+    tcp_info info{};
+    socklen_t len = sizeof info;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 ||
+        len < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked)
+        return 0;
+    // The count takes in the end-of-stream mark once that is acknowledged.
+    return static_cast<std::size_t>(std::min<std::uint64_t>(info.tcpi_bytes_acked, total));
+}
+
+std::string Taken_Text(int fd, std::size_t total)
+{
+    return " (the device took " + std::to_string(Bytes_Acked(fd, total)) + " of " + std::to_string(total) +
+           " bytes)";
+}
+
+// The job is handed over only once the cutter has taken every byte and
+// closed its end: the sending side is shut down, then the peer's close (or
+// its reset) is awaited within the timeout. A device that reads part of the
+// job and drops the line is a failed send, whatever the kernel had queued.
+std::string Finish_Tcp(int fd, std::size_t total, const TCutter_Options& opt, const std::atomic<bool>* stop)
+{
+    using clock = std::chrono::steady_clock;
+    const std::string& dev = opt.Send_Device;
+    if (::shutdown(fd, SHUT_WR) != 0) {
+        const std::string why = Sys_Error("cannot end the job on \"" + dev + "\"");
+        return why + Taken_Text(fd, total);
+    }
+    const auto deadline = clock::now() + std::chrono::seconds(opt.Send_Timeout_S);
+    bool closed = false;
+    for (;;) {
+        if (closed && Bytes_Acked(fd, total) >= total)
+            return "";
+        if (stop && stop->load())
+            return "sending stopped before \"" + dev + "\" confirmed the job" + Taken_Text(fd, total);
+        pollfd p{fd, POLLIN, 0};
+        if (!closed && ::poll(&p, 1, kPoll_Ms) > 0) {
+            char buf[4096];
+            // What the cutter says back is not ours to read; only its end counts.
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n == 0)
+                closed = true;
+            else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                const std::string why = "\"" + dev + "\" dropped the connection: " + std::strerror(errno);
+                return why + Taken_Text(fd, total);
+            }
+        } else if (closed) {
+            ::poll(nullptr, 0, kPoll_Ms);
+        }
+        if (clock::now() >= deadline)
+            return "\"" + dev + "\" did not " + (closed ? "acknowledge the whole job" : "close the connection") +
+                   " within " + std::to_string(opt.Send_Timeout_S) + " s" + Taken_Text(fd, total);
+    }
 }
 
 std::string Write_All(int fd, const std::vector<unsigned char>& bytes, const TCutter_Options& opt,
@@ -172,8 +244,10 @@ std::string Write_All(int fd, const std::vector<unsigned char>& bytes, const TCu
             const std::size_t len = std::min(kPiece, bytes.size() - sent);
             // A socket whose peer has gone gives an error, not SIGPIPE.
             n = socket ? ::send(fd, bytes.data() + sent, len, MSG_NOSIGNAL) : ::write(fd, bytes.data() + sent, len);
-            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-                return Sys_Error("cannot write to \"" + opt.Send_Device + "\"");
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                const std::string why = Sys_Error("cannot write to \"" + opt.Send_Device + "\"");
+                return why + (socket ? Taken_Text(fd, bytes.size()) : std::string());
+            }
         }
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
@@ -200,8 +274,32 @@ std::string Send_Job(const std::vector<unsigned char>& bytes, const TCutter_Opti
         return error;
     if (std::string error = Write_All(fd.Get(), bytes, opt, progress, stop); !error.empty())
         return error;
-    // A socket is closed for writing so that the far end sees the job end.
-    ::shutdown(fd.Get(), SHUT_WR);
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) == 0 && S_ISSOCK(st.st_mode))
+        return Finish_Tcp(fd.Get(), bytes.size(), opt, stop);
+    return "";
+}
+
+std::string Send_Device_Problem(const std::string& dev)
+{
+    if (dev.empty())
+        return "no device to send to";
+    if (dev.rfind("tcp:", 0) == 0) {
+        const std::string rest = dev.substr(4);
+        const auto colon = rest.rfind(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == rest.size())
+            return "\"" + dev + "\" is not tcp:HOST:PORT";
+        const std::string port = rest.substr(colon + 1);
+        int number = 0;
+        auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), number);
+        if (ec != std::errc() || end != port.data() + port.size() || number < 1 || number > 65535)
+            return "\"" + dev + "\": the port must be a number from 1 to 65535";
+        return "";
+    }
+    struct stat st {};
+    // A device that is not plugged in yet is a failed send, not a bad name.
+    if (::stat(dev.c_str(), &st) == 0 && !S_ISCHR(st.st_mode))
+        return "\"" + dev + "\" is not a device (a serial port, a printer device or tcp:HOST:PORT)";
     return "";
 }
 

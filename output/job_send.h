@@ -15,11 +15,20 @@
 using TSend_Progress = std::function<void(std::size_t sent, std::size_t total)>;
 
 // Writes bytes to opt.Send_Device. Returns "" when every byte was taken,
-// otherwise why not (the device cannot be opened or set up, it took no
-// data for opt.Send_Timeout_S seconds, or stop was set). Never waits
-// longer than the timeout for the device.
+// otherwise why not (the device cannot be opened or set up, it is no
+// character device, it took no data for opt.Send_Timeout_S seconds, or stop
+// was set). Over TCP every byte must be acknowledged and the peer must close
+// the connection cleanly within the timeout; a reset or an early close
+// fails with the number of bytes the device took. Never waits longer than
+// the timeout for the device.
 std::string Send_Job(const std::vector<unsigned char>& bytes, const TCutter_Options& opt,
                      const TSend_Progress& progress = nullptr, const std::atomic<bool>* stop = nullptr);
+
+// Empty when dev can name a device to send to, else why not: tcp:HOST:PORT
+// with a port from 1 to 65535, or a path that is a character device (or
+// not there yet: a cutter that is not plugged in is a failed send, not a
+// wrong name).
+std::string Send_Device_Problem(const std::string& dev);
 
 // The device and, for one that may be a serial port (not tcp: nor a
 // printer's lp device), its set-up, as the log shows them:

@@ -38,6 +38,8 @@ struct TSave_Job {
     TStrings Plan;
     // Bytes already written beside the target by Stage_Save_Job.
     TStaged_File Staged;
+    // What was written, when the request keeps its bytes.
+    std::string Kept;
 
     TSave_Job() = default;
     TSave_Job(TSave_Job&&) = default;

@@ -229,10 +229,21 @@ void Render_Save_Job(const TPDF_PathCore& core, TSave_Job& job)
     }
 }
 
+namespace {
+
+void Keep_Bytes(TSave_Job& job)
+{
+    if (job.Req.Keep_Bytes && job.Write)
+        job.Kept = job.Bytes.empty() ? Join_Lines_CRLF(job.Lines) : job.Bytes;
+}
+
+}  // namespace
+
 void Stage_Save_Job(TSave_Job& job)
 {
     if (job.Failed || !job.Write)
         return;
+    Keep_Bytes(job);
     job.Failed = job.Bytes.empty() ? Stage_Lines(job.Req.File, job.Lines, job.Staged)
                                    : Stage_File(job.Req.File, job.Bytes, job.Staged);
     std::string().swap(job.Bytes);
@@ -246,8 +257,10 @@ bool Finish_Save_Job(TPDF_PathCore& core, TSave_Job& job, std::string* error, TS
     TError failed = std::move(job.Failed);
     if (!failed && !job.Staged.Temp.empty())
         failed = Commit_File(job.Staged);
-    else if (!failed && job.Write)
+    else if (!failed && job.Write) {
+        Keep_Bytes(job);
         failed = job.Bytes.empty() ? Write_Lines(job.Req.File, job.Lines) : Write_File(job.Req.File, job.Bytes);
+    }
     std::string().swap(job.Bytes);
     TStrings().swap(job.Lines);
     if (stitch_plan && job.Has_Plan)
@@ -264,15 +277,25 @@ bool Finish_Save_Job(TPDF_PathCore& core, TSave_Job& job, std::string* error, TS
         core.Debug_Msg(mcMsg, "  Saved : " + job.Req.File);
     else
         core.Debug_Msg(mcMsg, "  Not Saved : " + job.Req.File + " (" + job.Done.Note + ")");
-    if (result)
+    if (result) {
         *result = std::move(job.Done);
+        if (result->Written)
+            result->Bytes = std::move(job.Kept);
+    }
     return true;
 }
 
 bool Save_Plot(TPDF_PathCore& core, TOut_Format format, const std::string& file_name, std::uint8_t curve_flag,
                float curve_param, TPlot_Unit unit, std::string* error, TStrings* stitch_plan, TSave_Result* result)
 {
-    TSave_Job job = Prepare_Save_Job(core, {format, file_name, curve_flag, curve_param, unit}, stitch_plan != nullptr);
+    return Save_Plot(core, {format, file_name, curve_flag, curve_param, unit}, error, stitch_plan, result);
+}
+
+bool Save_Plot(TPDF_PathCore& core, const TSave_Request& req, std::string* error, TStrings* stitch_plan,
+               TSave_Result* result)
+{
+    const TOut_Format format = req.Format;
+    TSave_Job job = Prepare_Save_Job(core, req, stitch_plan != nullptr);
     if (Is_Line_Format(format)) {
         // The plotter formats write the marks in corner order for the
         // merged-run PLT, and the cutter paths while they are rendered.

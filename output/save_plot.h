@@ -33,7 +33,14 @@ struct TSave_Request {
     std::uint8_t Curve_Flag = 0;
     float Curve_Param = 0;
     TPlot_Unit Unit = puPt;
+    // The bytes written are handed back in the result (TSave_Result::Bytes),
+    // so that a job is sent exactly as this save wrote it.
+    bool Keep_Bytes = false;
 };
+
+// Save_Plot for one request.
+bool Save_Plot(TPDF_PathCore& core, const TSave_Request& req, std::string* error, TStrings* stitch_plan,
+               TSave_Result* result);
 
 // Called after each file of Save_Plots with the request's index, the
 // stitch plan text (stitch file) and what was written; false stops the run.

@@ -35,7 +35,7 @@ void Save_One_By_One(TPDF_PathCore& core, const std::vector<TSave_Request>& requ
         const TSave_Request& r = requests[i];
         TStrings plan;
         TSave_Result result;
-        Save_Plot(core, r.Format, r.File, r.Curve_Flag, r.Curve_Param, r.Unit, nullptr, &plan, &result);
+        Save_Plot(core, r, nullptr, &plan, &result);
         if (!done(i, plan, result))
             return;
     }

@@ -20,6 +20,8 @@ struct TSave_Result {
     std::string Note;
     // Why the save failed (Kind None when it did not).
     TError Error;
+    // The file's bytes as written, when the request asked to keep them.
+    std::string Bytes;
 };
 
 // True when the cut lists that format writes hold no line or curve.

@@ -2,8 +2,10 @@
 #include "app/cli/cli_options.h"
 
 #include "app/cli/cli_cutter_options.h"
+#include "app/cli/hot_folder.h"
 #include "app/file_kind.h"
 
+#include "output/job_send.h"
 #include "output/out_format.h"
 #include "output/plot_read.h"
 
@@ -140,6 +142,7 @@ const std::map<std::string, TFlag_Action>& Flags()
         {"--include-fill", [](TCli_Options& o) { o.Include_Fill = true; }},
         {"--print-source", [](TCli_Options& o) { o.Print_Source = true; }},
         {"--quiet", [](TCli_Options& o) { o.Quiet = true; }},
+        {"--whole-only", [](TCli_Options& o) { o.Whole_Only = true; }},
     };
     return flags;
 }
@@ -177,8 +180,17 @@ const std::map<std::string, TValue_Option>& Value_Options()
         {"--watch", {"a folder name", [](TCli_Options& o, const std::string& v) { o.Watch = v; return !v.empty(); }}},
         {"--done", {"a folder name", [](TCli_Options& o, const std::string& v) { o.Done_Dir = v; return !v.empty(); }}},
         {"--failed", {"a folder name", [](TCli_Options& o, const std::string& v) { o.Failed_Dir = v; return !v.empty(); }}},
-        {"--settle", {"seconds above 0", [](TCli_Options& o, const std::string& v) { return Parse_Seconds(v, o.Settle_Sec); }}},
-        {"--claim-timeout", {"seconds above 0", [](TCli_Options& o, const std::string& v) { return Parse_Seconds(v, o.Claim_Timeout_Sec); }}},
+        {"--settle", {"seconds above 0", [](TCli_Options& o, const std::string& v) {
+             o.Settle_Given = true;
+             return Parse_Seconds(v, o.Settle_Sec); }}},
+        {"--claim-timeout", {"seconds, at least 10 (claims are refreshed every 2 s)",
+                             [](TCli_Options& o, const std::string& v) {
+             return Parse_Seconds(v, o.Claim_Timeout_Sec) &&
+                    o.Claim_Timeout_Sec >= static_cast<float>(Hot_Min_Claim_Timeout.count()); }}},
+        {"--incomplete-timeout", {"seconds above 0", [](TCli_Options& o, const std::string& v) {
+             return Parse_Seconds(v, o.Incomplete_Timeout_Sec); }}},
+        {"--file-timeout", {"seconds, 0 for no limit", [](TCli_Options& o, const std::string& v) {
+             return v == "0" ? (o.File_Timeout_Sec = 0, true) : Parse_Seconds(v, o.File_Timeout_Sec); }}},
         {"--report", {"json", [](TCli_Options& o, const std::string& v) { o.Report_Json = true; return v == "json"; }}},
         {"--report-file", {"a file name", [](TCli_Options& o, const std::string& v) { o.Report_File = v; return !v.empty(); }}},
     };
@@ -208,8 +220,9 @@ bool Apply_Value(const std::vector<std::string>& args, std::size_t& i, const std
 // Options of the run as a whole, not handed on to a batch's workers.
 bool Is_Run_Option(const std::string& name)
 {
-    static const std::set<std::string> run{"--jobs",   "--watch",         "--done",   "--failed",     "--settle",
-                                           "--claim-timeout", "--report", "--report-file", "--quiet"};
+    static const std::set<std::string> run{"--jobs",        "--watch",  "--done",        "--failed",
+                                           "--settle",      "--claim-timeout", "--incomplete-timeout",
+                                           "--file-timeout", "--report", "--report-file", "--quiet"};
     return run.count(name) > 0;
 }
 
@@ -274,6 +287,11 @@ bool Check_Save_Options(const TCli_Options& o, std::string& error)
     else if (!o.Cutter.Send_Device.empty() && (o.Files.size() > 1 || o.Watch))
         // Workers side by side would mix their jobs on the one cable.
         error = "--send takes one file, not a batch or --watch";
+    else if (!o.Cutter.Send_Device.empty()) {
+        // A regular file named by mistake would be overwritten by the job.
+        if (std::string why = Send_Device_Problem(o.Cutter.Send_Device); !why.empty())
+            error = "bad value for --send: " + why;
+    }
     return error.empty();
 }
 
@@ -307,6 +325,8 @@ bool Check_Run_Options(const TCli_Options& o, std::string& error)
         error = "--watch needs --out-dir and --format";
     else if (!o.Watch && (o.Done_Dir || o.Failed_Dir))
         error = std::string(o.Done_Dir ? "--done" : "--failed") + " needs --watch";
+    else if (!o.Watch && o.Settle_Given)
+        error = "--settle needs --watch";
     else if (o.Out && (o.Files.size() > 1 || o.Watch))
         error = "--out names one file; use --out-dir with several files";
     else if (o.Report_Json && o.Report_File)
@@ -410,19 +430,32 @@ std::string Cli_Usage()
            "                       under \"==> FILE <==\", then one summary line. Files\n"
            "                       whose results would get one name are refused\n"
            "  --jobs N             workers at a time (default: one per processor)\n"
-           "  --watch IN           convert every PDF or AI file dropped into IN until\n"
-           "                       SIGINT or SIGTERM, which end the run after the files\n"
-           "                       in hand; needs --out-dir and --format. A file is read\n"
-           "                       once it has stopped growing, claimed by a rename into\n"
-           "                       IN/.vantrel-claims (so several watchers never convert\n"
-           "                       a file twice) and then moved to the done or the failed\n"
-           "                       folder; a failed file gets FILE.log with its messages\n"
+           "  --watch IN           convert every file whose name ends in .pdf or .ai\n"
+           "                       (any case) dropped into IN until SIGINT or SIGTERM,\n"
+           "                       which end the run after the files in hand; needs\n"
+           "                       --out-dir and --format. A file is read once it has\n"
+           "                       stopped growing and ends with its end-of-file marker,\n"
+           "                       claimed by a rename into IN/.vantrel-claims (so several\n"
+           "                       watchers never convert a file twice) and then moved to\n"
+           "                       the done or the failed folder; a failed file gets\n"
+           "                       FILE.log with its messages. A file whose outputs'\n"
+           "                       names are taken is converted as NAME-2 (NAME-3, ...)\n"
            "  --done DIR           folder of the converted files (default IN/done)\n"
            "  --failed DIR         folder of the failed files (default IN/failed)\n"
            "  --settle SEC         time a file must stay unchanged before it is read\n"
            "                       (default 2)\n"
            "  --claim-timeout SEC  age after which the claim of a watcher that died is\n"
-           "                       taken back (default 600)\n"
+           "                       taken back (default 600, at least 10; live claims are\n"
+           "                       refreshed every 2 s)\n"
+           "  --incomplete-timeout SEC\n"
+           "                       time an incomplete document (no end-of-file marker, a\n"
+           "                       damaged cross-reference, page content cut off) is left\n"
+           "                       in IN to change before it is failed (default 300)\n"
+           "  --file-timeout SEC   time one file of a batch or hot folder may take before\n"
+           "                       it is stopped and failed (default 1800, 0: no limit)\n"
+           "  --whole-only         save and send nothing unless the document and the page\n"
+           "                       were read whole (exit status 3 otherwise); the hot\n"
+           "                       folder's workers run with it\n"
            "  --quiet              no progress line on the terminal\n"
            "\n"
            "Report:\n"

@@ -67,7 +67,18 @@ struct TCli_Options {
     // Seconds a dropped file must stay unchanged before it is read, and
     // after which another watcher's claim counts as abandoned.
     float Settle_Sec = 2.0f;
+    bool Settle_Given = false;
     float Claim_Timeout_Sec = 600.0f;
+    // Seconds an incomplete document (no end-of-file marker, a damaged
+    // cross-reference, content cut off) is waited for to change before it
+    // goes to the failed folder.
+    float Incomplete_Timeout_Sec = 300.0f;
+    // Seconds one file of a batch or hot folder may take before its worker
+    // is stopped and the file fails; 0: no limit.
+    float File_Timeout_Sec = 1800.0f;
+    // Save and send nothing unless the document and the page were read
+    // whole (what the hot folder asks of its workers).
+    bool Whole_Only = false;
     // No progress line on the terminal.
     bool Quiet = false;
     // The machine-readable report: on standard output (the messages then go

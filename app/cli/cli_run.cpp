@@ -5,6 +5,7 @@
 #include "app/cli/cli_report.h"
 #include "app/cli/cli_save.h"
 #include "app/cli/cli_send.h"
+#include "app/cli/output_clash.h"
 #include "app/cli/progress_line.h"
 #include "app/file_kind.h"
 
@@ -22,6 +23,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 #include <set>
 #include <ostream>
@@ -150,6 +152,19 @@ bool Load(TPDF_PathCore& core, const TCli_Options& opts, std::string& reason)
     return false;
 }
 
+// Why a document cannot count as whole, or empty: content of the page not
+// read in full, or a cross-reference the PDF library had to rebuild (a file
+// cut off before its end, still being copied).
+std::string Not_Whole(const TPDF_PathCore& core, const std::vector<std::string>& warnings)
+{
+    if (!core.Page_Faults.empty())
+        return "the page was not read in full (" + One_Line_Text(core.Page_Faults.front()) + ")";
+    for (const std::string& w : warnings)
+        if (w.find("repair") != std::string::npos)
+            return "the document is damaged or incomplete (" + One_Line_Text(w) + ")";
+    return {};
+}
+
 }  // namespace
 
 namespace {
@@ -183,14 +198,34 @@ int Run_One(const TCli_Options& opts, std::ostream& out, std::ostream& err, TFil
         return fail(Cli_Failed, error);
     }
     progress.Clear();
+    if (opts.Whole_Only) {
+        if (std::string why = Not_Whole(core, outcome.Warnings); !why.empty()) {
+            Print_Result(out, core, outcome.Half_Cut_Rule);
+            return fail(Cli_Page_Incomplete, "nothing saved: " + why);
+        }
+    }
+    // The stitch file's name follows the half-cut layer, known only now.
+    if (std::string why = Output_Clash(opts, core.Layer_HalfCut); !why.empty())
+        return fail(Cli_Bad_Usage, why);
     Print_Result(out, core, outcome.Half_Cut_Rule);
     // Saving comes before the overlay, so that one run can lay a file it
     // has just written over the page.
     std::vector<std::string> empty;
-    if (!Cli_Save(core, opts, out, error, &empty, &outcome.Saved) ||
-        (!opts.Cutter.Send_Device.empty() &&
-         !Cli_Send(opts.Cutter, Cli_Save_Name(opts, opts.Formats.front(), core.Layer_HalfCut, {}), out, error)) ||
-        (opts.Overlay && !Cli_Overlay(core, *opts.Overlay, opts.Overlay_Preset, out, error)))
+    const bool sending = !opts.Cutter.Send_Device.empty();
+    std::optional<std::string> job;
+    if (!Cli_Save(core, opts, out, error, &empty, &outcome.Saved, sending ? &job : nullptr))
+        return fail(Cli_Failed, error);
+    // Only the bytes this run wrote go to the cutter; a file of an earlier
+    // run under the same name, a job with nothing to cut, or the part of a
+    // page that could be read (a wrong cut ruins material) never does.
+    const bool page_whole = core.Page_Faults.empty();
+    if (sending && job && page_whole && !Cli_Send(opts.Cutter, outcome.Saved.front().Path, *job, out, error))
+        return fail(Cli_Failed, error);
+    if (sending && (!job || !page_whole))
+        out << "- Not Sent : " << opts.Cutter.Send_Device << " ("
+            << (page_whole ? "no job with cut paths was written" : "the page was not read in full") << ")"
+            << std::endl;
+    if (opts.Overlay && !Cli_Overlay(core, *opts.Overlay, opts.Overlay_Preset, out, error))
         return fail(Cli_Failed, error);
     out.flush();
     for (const std::string& warning : empty) {
@@ -198,8 +233,10 @@ int Run_One(const TCli_Options& opts, std::ostream& out, std::ostream& err, TFil
         outcome.Warnings.push_back(warning);
     }
     // A page read in part outweighs an empty job: it may be empty for that.
-    if (!core.Page_Faults.empty())
+    if (!page_whole)
         return Cli_Page_Incomplete;
+    if (sending && !job && empty.empty())
+        return fail(Cli_Failed, "nothing was sent to " + opts.Cutter.Send_Device);
     return empty.empty() ? Cli_Ok : Cli_Nothing_To_Cut;
 }
 
@@ -216,6 +253,11 @@ int Run_Cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (opts.Help) {
         out << Cli_Usage();
         return Cli_Ok;
+    }
+    // Before anything is read: a typo must never cost a source document.
+    if (std::string why = Output_Clash(opts, opts.Half_Cut); !why.empty()) {
+        Fail(err, why);
+        return Cli_Bad_Usage;
     }
     if (opts.Watch)
         return Run_Watch(opts, out, err);

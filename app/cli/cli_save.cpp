@@ -3,6 +3,7 @@
 
 #include "app/file_kind.h"
 #include "app/save_name.h"
+#include "core/file_write.h"
 #include "core/path_core.h"
 #include "output/save_plot.h"
 
@@ -29,6 +30,10 @@ float Save_Param(const TCli_Options& opts, const TOut_Preset& preset)
 bool Make_Out_Dir(const std::string& dir, std::string& error)
 {
     std::error_code ec;
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
+        error = "cannot create folder \"" + dir + "\": a file of that name is there, not a folder";
+        return false;
+    }
     fs::create_directories(dir, ec);
     if (fs::is_directory(dir))
         return true;
@@ -56,23 +61,37 @@ std::string Cli_Save_Name(const TCli_Options& opts, int entry, const std::string
     return name;
 }
 
+std::vector<std::string> Cli_Save_Names(const TCli_Options& opts, const std::string& layer)
+{
+    // In order: a name taken by an earlier entry changes a later one.
+    std::set<std::string> taken;
+    std::vector<std::string> names;
+    for (int entry : opts.Formats) {
+        names.push_back(Cli_Save_Name(opts, entry, layer, taken));
+        taken.insert(names.back());
+    }
+    return names;
+}
+
 bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, std::string& error,
-              std::vector<std::string>* empty, std::vector<TSaved_File>* saved)
+              std::vector<std::string>* empty, std::vector<TSaved_File>* saved, std::optional<std::string>* job)
 {
     if (opts.Out_Dir && !Make_Out_Dir(*opts.Out_Dir, error))
         return false;
-    // The names first: a name taken by an earlier entry changes a later one.
-    std::set<std::string> taken;
+    // Runs that were killed (power cut, SIGKILL) had no chance to remove
+    // their temporaries; an hour unchanged tells them from a save in hand.
+    if (opts.Out_Dir)
+        Remove_Stale_Temps(*opts.Out_Dir, 3600);
+    const std::vector<std::string> names = Cli_Save_Names(opts, core.Layer_HalfCut);
     std::vector<TSave_Request> requests;
     std::vector<const TOut_Preset*> presets;
-    for (int entry : opts.Formats) {
-        const TOut_Preset* preset = Save_Preset(entry);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const TOut_Preset* preset = Save_Preset(opts.Formats[i]);
         if (!preset)
             continue;  // the parser only lets list entries through
-        const std::string file = Cli_Save_Name(opts, entry, core.Layer_HalfCut, taken);
-        requests.push_back({preset->Format, file, preset->Curve_Flag, Save_Param(opts, *preset), preset->Unit});
+        requests.push_back(
+            {preset->Format, names[i], preset->Curve_Flag, Save_Param(opts, *preset), preset->Unit, job != nullptr});
         presets.push_back(preset);
-        taken.insert(file);
     }
     bool ok = true;
     Save_Plots(core, requests, [&](size_t i, const TStrings& plan, const TSave_Result& result) {
@@ -94,6 +113,8 @@ bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, 
             out << "- Plotter Saved :" << file << std::endl;
         else
             out << "- Plotter Not Saved :" << file << " (" << result.Note << ")" << std::endl;
+        if (job && !*job && result.Written && !result.Nothing_To_Cut)
+            *job = result.Bytes;
         if (result.Nothing_To_Cut && empty)
             empty->push_back(result.Note + (result.Written ? ": \"" + file + "\" holds no cut paths"
                                                             : ": \"" + file + "\" not written"));

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <csignal>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -43,7 +44,8 @@ private:
 
 }  // namespace
 
-bool Cli_Send(const TCutter_Options& opt, const std::string& file, std::ostream& out, std::string& error)
+bool Cli_Send(const TCutter_Options& opt, const std::string& file, const std::string& job, std::ostream& out,
+              std::string& error)
 {
     TInterrupt_Guard guard;
     out << "  Send : " << file << " -> " << Send_Setup_Text(opt) << std::endl;
@@ -56,7 +58,7 @@ bool Cli_Send(const TCutter_Options& opt, const std::string& file, std::ostream&
             out << "  Sending : " << sent << "/" << total << " bytes (" << pct << "%)" << std::endl;
         }
     };
-    error = Send_File(file, opt, progress, &Stop_Send);
+    error = Send_Job(std::vector<unsigned char>(job.begin(), job.end()), opt, progress, &Stop_Send);
     if (!error.empty()) {
         error = "cannot send the job: " + error;
         return false;

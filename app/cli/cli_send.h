@@ -8,7 +8,10 @@
 #include <iosfwd>
 #include <string>
 
-// Sends file to opt.Send_Device, printing "  Sending : N/M bytes (P%)" as
-// it goes and "- Sent : " + device at the end. False with a one-line reason
-// when the job did not arrive whole.
-bool Cli_Send(const TCutter_Options& opt, const std::string& file, std::ostream& out, std::string& error);
+// Sends job (the bytes just written to file, which names it in the log) to
+// opt.Send_Device, printing "  Sending : N/M bytes (P%)" as it goes and
+// "- Sent : " + device at the end. False with a one-line reason when the
+// job did not arrive whole. The file itself is never read again: what goes
+// to the cutter is what this run wrote, even should the file change.
+bool Cli_Send(const TCutter_Options& opt, const std::string& file, const std::string& job, std::ostream& out,
+              std::string& error);

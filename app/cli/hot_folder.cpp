@@ -5,7 +5,9 @@
 #include "core/file_write.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -34,13 +36,62 @@ std::string Folder_Problem(const char* role, const std::string& dir)
     return {};
 }
 
-// "name.pdf" as "name-2.pdf", "name-3.pdf", ... for n = 2, 3, ...
-std::string Numbered(const std::string& name, int n)
+std::string Lease_Of(const std::string& claimed) { return claimed + Hot_Lease_Ending; }
+
+bool Ends_With_Ci(const std::string& name, const std::string& ending)
 {
-    if (n < 2)
-        return name;
-    const fs::path p(name);
-    return p.stem().string() + "-" + std::to_string(n) + p.extension().string();
+    if (name.size() < ending.size())
+        return false;
+    for (std::size_t i = 0; i < ending.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - ending.size() + i])) != ending[i])
+            return false;
+    return true;
+}
+
+bool Exists_No_Follow(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The first free name for name in dir: name, name-2, name-3, ...
+std::string Free_Name(const fs::path& dir, const std::string& name)
+{
+    for (int n = 1; n < 10000; ++n)
+        if (const std::string p = (dir / Numbered_Name(name, n)).string(); !Exists_No_Follow(p))
+            return p;
+    return {};
+}
+
+// A link moved into the claim folder must still reach its document: a
+// relative target is made absolute from the folder the link was in. The
+// document itself is never opened for writing.
+void Keep_Link_Target(const std::string& claimed, const std::string& from_dir)
+{
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(claimed, ec)))
+        return;
+    const fs::path target = fs::read_symlink(claimed, ec);
+    if (ec || target.is_absolute())
+        return;
+    const fs::path absolute = fs::absolute(fs::path(from_dir) / target, ec).lexically_normal();
+    const std::string temp = claimed + ".link";
+    fs::create_symlink(absolute, temp, ec);
+    if (!ec && ::rename(temp.c_str(), claimed.c_str()) != 0)
+        fs::remove(temp, ec);
+}
+
+// Seconds since the claim was last marked alive: its lease, or, before the
+// lease is made, the moment of the claim's rename (the link's change time).
+std::chrono::seconds Claim_Age(const std::string& claimed)
+{
+    struct stat st {};
+    const std::time_t now = ::time(nullptr);
+    if (::stat(Lease_Of(claimed).c_str(), &st) == 0)
+        return std::chrono::seconds(now - st.st_mtime);
+    if (::lstat(claimed.c_str(), &st) == 0)
+        return std::chrono::seconds(now - st.st_ctime);
+    return std::chrono::seconds(0);
 }
 
 // Same as a rename, across file systems too: a copy beside the target
@@ -84,9 +135,33 @@ bool Rename_No_Replace(const std::string& from, const std::string& to)
     return true;
 }
 
+std::string Numbered_Name(const std::string& name, int n)
+{
+    if (n < 2)
+        return name;
+    const fs::path p(name);
+    return p.stem().string() + "-" + std::to_string(n) + p.extension().string();
+}
+
 bool Is_Hot_Document(const std::string& name)
 {
-    return !name.empty() && name[0] != '.' && Is_Doc_Kind(File_Kind(name));
+    return !name.empty() && name[0] != '.' && (Ends_With_Ci(name, ".pdf") || Ends_With_Ci(name, ".ai"));
+}
+
+bool Has_Pdf_End(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    std::string tail(1024, '\0');
+    ssize_t n = -1;
+    if (::fstat(fd, &st) == 0) {
+        const off_t from = st.st_size > 1024 ? st.st_size - 1024 : 0;
+        n = ::pread(fd, tail.data(), tail.size(), from);
+    }
+    ::close(fd);
+    return n > 0 && tail.substr(0, static_cast<std::size_t>(n)).find("%%EOF") != std::string::npos;
 }
 
 std::string Check_Hot_Folders(const THot_Folders& f)
@@ -125,34 +200,99 @@ std::vector<std::string> THot_Folder::Ready(TClock::time_point now)
         auto old = Seen_.find(name);
         if (old != Seen_.end() && old->second.Size == now_seen.Size && old->second.Time == now_seen.Time)
             now_seen.Since = old->second.Since;
-        if (now - now_seen.Since >= Settle_)
-            ready.push_back(name);
         seen[name] = now_seen;
+        if (now - now_seen.Since < Settle_)
+            continue;
+        const std::string path = it->path().string();
+        // Incomplete (still being copied, or put back as such): waited for
+        // until it changes; once it has waited out, taken to fail with its reason.
+        auto back = Put_Back_.find(name);
+        const bool unchanged_since_back =
+            back != Put_Back_.end() && back->second.Size == now_seen.Size && back->second.Time == now_seen.Time;
+        if (back != Put_Back_.end() && !unchanged_since_back)
+            Put_Back_.erase(back);
+        if ((unchanged_since_back || !Has_Pdf_End(path)) && !Waited_Out(path))
+            continue;
+        ready.push_back(name);
     }
     Seen_ = std::move(seen);
     std::sort(ready.begin(), ready.end());
     return ready;
 }
 
-std::optional<std::string> THot_Folder::Claim(const std::string& name)
+bool THot_Folder::Waited_Out(const std::string& path) const
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    return ::time(nullptr) - st.st_mtime >= Incomplete_Timeout_.count();
+}
+
+std::string THot_Folder::Put_Back(const std::string& claimed, std::string& error)
+{
+    const std::string name = fs::path(claimed).filename().string();
+    const std::string back = Free_Name(Folders_.In, name);
+    if (back.empty() || !Rename_No_Replace(claimed, back)) {
+        error = "cannot put \"" + claimed + "\" back into \"" + Folders_.In + "\": " +
+                (back.empty() ? std::string("no free name") : std::generic_category().message(errno));
+        return {};
+    }
+    std::error_code ec;
+    fs::remove(Lease_Of(claimed), ec);
+    struct stat st {};
+    if (::stat(back.c_str(), &st) == 0) {
+        const std::string back_name = fs::path(back).filename().string();
+        Put_Back_[back_name] = {static_cast<std::uintmax_t>(st.st_size),
+                                fs::last_write_time(back, ec).time_since_epoch().count(), TClock::now()};
+    }
+    return back;
+}
+
+void THot_Folder::Problem(const std::string& text)
+{
+    if (On_Problem && Said_.insert(text).second)
+        On_Problem(text);
+}
+
+std::optional<std::string> THot_Folder::Claim(const std::string& name,
+                                              const std::function<bool(const std::string&)>& name_taken)
 {
     const fs::path claims = fs::path(Folders_.In) / Hot_Claim_Folder;
     std::error_code ec;
     fs::create_directory(claims, ec);
     const std::string from = (fs::path(Folders_.In) / name).string();
-    const std::string to = (claims / name).string();
-    // Fresh before it is visible as a claim, so that no other watcher takes
-    // it for abandoned on its old time.
-    Refresh(from);
-    if (!Rename_No_Replace(from, to))
+    std::string to = (claims / name).string();
+    // A claim of that name in hand (the file dropped again while converted,
+    // or left by a watcher that died): the new file waits for it.
+    if (Exists_No_Follow(to)) {
+        Problem("Hot folder: \"" + name + "\" waits: a file of that name is being converted");
         return std::nullopt;
+    }
+    auto busy = [&](const std::string& path) {
+        return Exists_No_Follow(path) || (name_taken && name_taken(fs::path(path).filename().string()));
+    };
+    for (int n = 2; busy(to) && n < 10000; ++n)
+        to = (claims / Numbered_Name(name, n)).string();
+    if (!Rename_No_Replace(from, to)) {
+        // Gone: another watcher was faster. Anything else is said.
+        if (errno != ENOENT)
+            Problem("Hot folder: cannot claim \"" + from + "\": " + std::generic_category().message(errno));
+        return std::nullopt;
+    }
+    Keep_Link_Target(to, Folders_.In);
+    Refresh(to);
     Seen_.erase(name);
+    Put_Back_.erase(name);
     return to;
 }
 
 void THot_Folder::Refresh(const std::string& claimed) const
 {
-    ::utimensat(AT_FDCWD, claimed.c_str(), nullptr, 0);
+    const std::string lease = Lease_Of(claimed);
+    const int fd = ::open(lease.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0)
+        ::close(fd);
+    ::utimensat(AT_FDCWD, lease.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
 }
 
 std::string THot_Folder::Finish(const std::string& claimed, bool converted, const std::string& log, std::string& error)
@@ -160,7 +300,7 @@ std::string THot_Folder::Finish(const std::string& claimed, bool converted, cons
     const fs::path dir = converted ? Folders_.Done : Folders_.Failed;
     const std::string name = fs::path(claimed).filename().string();
     for (int n = 1; n < 10000; ++n) {
-        const std::string target = (dir / Numbered(name, n)).string();
+        const std::string target = (dir / Numbered_Name(name, n)).string();
         std::error_code ec;
         if (fs::exists(target, ec) || (!converted && fs::exists(target + ".log", ec)))
             continue;
@@ -171,8 +311,10 @@ std::string THot_Folder::Finish(const std::string& claimed, bool converted, cons
                 return {};
             }
         }
-        if (Move_No_Replace(claimed, target))
+        if (Move_No_Replace(claimed, target)) {
+            fs::remove(Lease_Of(claimed), ec);
             return target;
+        }
         const int why = errno;
         if (!converted)
             fs::remove(target + ".log", ec);
@@ -188,16 +330,32 @@ std::string THot_Folder::Finish(const std::string& claimed, bool converted, cons
 int THot_Folder::Take_Back_Abandoned()
 {
     const fs::path claims = fs::path(Folders_.In) / Hot_Claim_Folder;
-    const auto now = fs::file_time_type::clock::now();
     int taken = 0;
     std::error_code ec;
-    for (fs::directory_iterator it(claims, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code fec;
-        if (!it->is_regular_file(fec) || now - it->last_write_time(fec) < Claim_Timeout_ || fec)
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(claims, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    for (const std::string& name : names) {
+        const std::string claimed = (claims / name).string();
+        if (Ends_With_Ci(name, Hot_Lease_Ending)) {
+            // A lease whose claim has gone (its watcher died between the two).
+            const std::string of = claimed.substr(0, claimed.size() - std::string(Hot_Lease_Ending).size());
+            if (!Exists_No_Follow(of) && Claim_Age(claimed) >= Claim_Timeout_)
+                fs::remove(claimed, ec);
             continue;
-        const std::string back = (fs::path(Folders_.In) / it->path().filename()).string();
-        if (Rename_No_Replace(it->path().string(), back))
+        }
+        if (Claim_Age(claimed) < Claim_Timeout_)
+            continue;
+        // The same name may have been dropped again since: a free one then.
+        const std::string back = Free_Name(Folders_.In, name);
+        if (!back.empty() && Rename_No_Replace(claimed, back)) {
+            std::error_code rec;
+            fs::remove(Lease_Of(claimed), rec);
             ++taken;
+        } else {
+            Problem("Hot folder: cannot take back the abandoned claim \"" + claimed + "\": " +
+                    (back.empty() ? std::string("no free name") : std::generic_category().message(errno)));
+        }
     }
     return taken;
 }

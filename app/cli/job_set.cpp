@@ -2,6 +2,7 @@
 #include "app/cli/job_set.h"
 
 #include "app/cli/cli_run.h"
+#include "core/one_line_text.h"
 
 #include <filesystem>
 #include <ostream>
@@ -44,6 +45,7 @@ TJob_Set::TJob_Set(const TCli_Options& opts, std::ostream& text, TProgress_Line&
     : Opts_(opts), Text_(text), Progress_(progress),
       Workers_(Worker_Executable(), opts.Jobs > 0 ? opts.Jobs : Processor_Count())
 {
+    Workers_.Set_Time_Limit(std::chrono::milliseconds(static_cast<long long>(opts.File_Timeout_Sec * 1000)));
 }
 
 std::string TJob_Set::Report_Path(int tag) const { return Temp_.Path() + "/" + std::to_string(tag) + ".json"; }
@@ -61,11 +63,17 @@ bool TJob_Set::Start(int tag, const std::string& file, std::string& error)
 bool TJob_Set::Take(const TWorker_Done& done, const std::string& file, const std::string& shown_name)
 {
     Progress_.Clear();
-    Text_ << "==> " << shown_name << " <==\n" << done.Output;
+    // A file name is the user's text: a line break in it must not forge a
+    // line of the log.
+    Text_ << "==> " << One_Line_Text(shown_name) << " <==\n" << done.Output;
     if (!done.Output.empty() && done.Output.back() != '\n')
         Text_ << "\n";
-    if (done.Exit > 128)
-        Text_ << "vantrel-cli: the conversion of \"" << shown_name << "\" ended by signal " << done.Exit - 128 << "\n";
+    if (done.Timed_Out)
+        Text_ << "vantrel-cli: the conversion of \"" << One_Line_Text(shown_name) << "\" took longer than "
+              << Opts_.File_Timeout_Sec << " s (--file-timeout) and was stopped\n";
+    else if (done.Exit > 128)
+        Text_ << "vantrel-cli: the conversion of \"" << One_Line_Text(shown_name) << "\" ended by signal "
+              << done.Exit - 128 << "\n";
     Text_.flush();
     if (Reporting())
         Report_.Add_Worker(done.Tag, Report_Path(done.Tag), file, done.Exit, done.Output);

@@ -5,7 +5,11 @@
 #include "app/cli/batch_run.h"
 
 #include "app/cli/cli_run.h"
+#include "app/cli/cli_save.h"
 #include "app/cli/hot_folder.h"
+#include "app/file_kind.h"
+#include "core/file_write.h"
+#include "core/one_line_text.h"
 #include "app/cli/job_set.h"
 #include "app/cli/stop_signal.h"
 #include "core/text_format.h"
@@ -42,9 +46,10 @@ public:
         : Opts_(opts), Text_(text), Progress_(progress), Jobs_(opts, text, progress),
           Hot_(folders, std::chrono::milliseconds(static_cast<long>(opts.Settle_Sec * 1000)),
                std::chrono::seconds(std::max(1L, static_cast<long>(opts.Claim_Timeout_Sec)))),
-          Refresh_Every_(std::clamp(std::chrono::milliseconds(static_cast<long>(opts.Claim_Timeout_Sec * 250)),
-                                    std::chrono::milliseconds(200), std::chrono::milliseconds(30000)))
+          Refresh_Every_(Hot_Refresh_Period)
     {
+        Hot_.Set_Incomplete_Timeout(std::chrono::seconds(std::max(1L, static_cast<long>(opts.Incomplete_Timeout_Sec))));
+        Hot_.On_Problem = [this](const std::string& line) { Say(line); };
     }
 
     TJob_Set& Jobs() { return Jobs_; }
@@ -82,10 +87,11 @@ public:
     int Failed() const { return Failed_; }
 
 private:
+    // Lines carry file names, the user's text: kept to their one line.
     void Say(const std::string& line)
     {
         Progress_.Clear();
-        Text_ << line << std::endl;
+        Text_ << One_Line_Text(line) << std::endl;
     }
 
     void Start_Ready(TClock::time_point now)
@@ -93,9 +99,12 @@ private:
         for (const std::string& name : Hot_.Ready(now)) {
             if (!Jobs_.Workers().Has_Room() || Stop_Requested())
                 return;
-            const std::optional<std::string> claimed = Hot_.Claim(name);
+            const std::optional<std::string> claimed =
+                Hot_.Claim(name, [this](const std::string& candidate) { return Output_Taken(candidate); });
             if (!claimed)
-                continue;  // another watcher has it
+                continue;  // another watcher has it, or it waits (said once)
+            if (const std::string as = fs::path(*claimed).filename().string(); as != name)
+                Say("Hot folder: \"" + name + "\" is converted as \"" + as + "\": its output names are taken");
             const int tag = Next_Tag_++;
             Claimed_[tag] = *claimed;
             std::string error;
@@ -111,13 +120,40 @@ private:
         Progress_.Show(Fmt("Hot folder: %d done, %d failed, watching %s", Done_, Failed_, Hot_.Folders().In.c_str()));
     }
 
+    // True when a document of that name would write an output that is
+    // there already, or one a file in hand is writing (a.pdf and a.ai).
+    bool Output_Taken(const std::string& candidate) const
+    {
+        const std::string base = Strip_Ext(candidate);
+        for (const auto& [tag, claimed] : Claimed_)
+            if (Strip_Ext(fs::path(claimed).filename().string()) == base)
+                return true;
+        TCli_Options one = Opts_;
+        one.File = (fs::path(Hot_.Folders().In) / candidate).string();
+        std::error_code ec;
+        // The stitch file's name needs the page's layer; its base is enough.
+        for (const std::string& out : Cli_Save_Names(one, ""))
+            if (fs::exists(fs::symlink_status(out, ec)))
+                return true;
+        return false;
+    }
+
     void Finish(const TWorker_Done& done)
     {
         const std::string claimed = Claimed_[done.Tag];
         Claimed_.erase(done.Tag);
         const std::string name = fs::path(claimed).filename().string();
-        const bool ok = Jobs_.Take(done, claimed, name);
         std::string error;
+        // An incomplete document (cut off, still being copied) is left to
+        // change; only once it has waited out its time does it fail.
+        if (done.Exit == Cli_Page_Incomplete && !Hot_.Waited_Out(claimed)) {
+            Jobs_.Take(done, claimed, name);
+            const std::string back = Hot_.Put_Back(claimed, error);
+            Say(back.empty() ? "vantrel-cli: " + error
+                             : "Hot folder: incomplete, left to change: " + back);
+            return;
+        }
+        const bool ok = Jobs_.Take(done, claimed, name);
         const std::string moved = Hot_.Finish(claimed, ok, done.Output, error);
         if (moved.empty())
             Say("vantrel-cli: " + error);
@@ -155,7 +191,13 @@ int Run_Watch(const TCli_Options& opts, std::ostream& out, std::ostream& err)
     }
     Catch_Stop_Signals();
     TProgress_Line progress(err, STDERR_FILENO, opts.Quiet);
-    TWatch watch(opts, folders, text, progress);
+    // A document cut off or still being copied is never converted in part.
+    TCli_Options worker_opts = opts;
+    worker_opts.File_Args.push_back("--whole-only");
+    TWatch watch(worker_opts, folders, text, progress);
+    if (const int stale = Remove_Stale_Temps(folders.Out, 3600); stale > 0)
+        text << "Hot folder: removed " << stale << " temporary file" << (stale == 1 ? "" : "s")
+             << " left by an earlier run in " << folders.Out << std::endl;
     text << "Hot folder: watching " << folders.In << " (Ctrl+C stops after the files in hand)" << std::endl;
     watch.Run();
     progress.Clear();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <poll.h>
 #include <sched.h>
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -98,8 +99,12 @@ bool TWorker_Processes::Start(int tag, const std::vector<std::string>& args, std
     // threads within a file would only take turns with the other workers.
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
-        env.push_back(*e);
+        if (std::strncmp(*e, "VANTREL_WORKER_PARENT=", 22) != 0)
+            env.push_back(*e);
     std::string one_thread = "VANTREL_THREADS=1";
+    // The worker ends with this process, whatever ends it.
+    std::string parent = "VANTREL_WORKER_PARENT=" + std::to_string(::getpid());
+    env.push_back(parent.data());
     if (Jobs_ > 1 && !std::getenv("VANTREL_THREADS"))
         env.push_back(one_thread.data());
     env.push_back(nullptr);
@@ -113,8 +118,20 @@ bool TWorker_Processes::Start(int tag, const std::vector<std::string>& args, std
         error = "cannot start \"" + Exe_ + "\": " + std::strerror(rc);
         return false;
     }
-    Running_.push_back({tag, pid, fds[0], {}});
+    Running_.push_back({tag, pid, fds[0], {}, std::chrono::steady_clock::now(), false});
     return true;
+}
+
+void TWorker_Processes::Stop_Overdue()
+{
+    if (Limit_.count() <= 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    for (TWorker& w : Running_)
+        if (!w.Stopped && now - w.Started > Limit_) {
+            ::kill(-w.Pid, SIGTERM);
+            w.Stopped = true;
+        }
 }
 
 std::vector<TWorker_Done> TWorker_Processes::Poll(int timeout_ms)
@@ -122,6 +139,7 @@ std::vector<TWorker_Done> TWorker_Processes::Poll(int timeout_ms)
     std::vector<TWorker_Done> done;
     if (Running_.empty())
         return done;
+    Stop_Overdue();
     std::vector<pollfd> fds;
     for (const TWorker& w : Running_)
         fds.push_back({w.Fd, POLLIN, 0});
@@ -144,7 +162,7 @@ std::vector<TWorker_Done> TWorker_Processes::Poll(int timeout_ms)
             continue;
         }
         ::close(w.Fd);
-        done.push_back({w.Tag, Wait_For(w.Pid), std::move(w.Output)});
+        done.push_back({w.Tag, Wait_For(w.Pid), std::move(w.Output), w.Stopped});
     }
     Running_ = std::move(still);
     return done;

@@ -8,6 +8,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -18,6 +19,8 @@ struct TWorker_Done {
     // ended it, -1 when it could not be started.
     int Exit = -1;
     std::string Output;
+    // Stopped for taking longer than the time limit.
+    bool Timed_Out = false;
 };
 
 class TWorker_Processes {
@@ -26,6 +29,10 @@ public:
     ~TWorker_Processes();
     TWorker_Processes(const TWorker_Processes&) = delete;
     TWorker_Processes& operator=(const TWorker_Processes&) = delete;
+
+    // Workers running longer than limit are stopped (SIGTERM to their
+    // group, which removes their temporaries); zero: no limit.
+    void Set_Time_Limit(std::chrono::milliseconds limit) { Limit_ = limit; }
 
     bool Has_Room() const { return static_cast<int>(Running_.size()) < Jobs_; }
     int Running() const { return static_cast<int>(Running_.size()); }
@@ -44,9 +51,14 @@ private:
         pid_t Pid;
         int Fd;
         std::string Output;
+        std::chrono::steady_clock::time_point Started;
+        bool Stopped = false;
     };
+    void Stop_Overdue();
+
     std::string Exe_;
     int Jobs_;
+    std::chrono::milliseconds Limit_{0};
     std::vector<TWorker> Running_;
 };
 

@@ -69,7 +69,8 @@ TEST_F(Hot_Folder_Window_Test, ConvertsIntoOutputAndMovesEachFile)
 {
     Store_Hot_Folders(f);
     ASSERT_TRUE(Make_Doc(f.In + "/job.pdf", {"blackmark", "KissCut", "FlexCut"}));
-    ASSERT_TRUE(Write_Text(f.In + "/broken.pdf", "%PDF-1.4\nnot a document\n"));
+    // Ends as a finished file does, so the watch takes it and fails it.
+    ASSERT_TRUE(Write_Text(f.In + "/broken.pdf", "%PDF-1.4\nnot a document\n%%EOF\n"));
     Form->Hot_Watch()->Set_Settle(0ms);
     Form->Btn_HotFolderClick();
     ASSERT_TRUE(Form->Hot_Watch()->Running()) << (Messages.empty() ? "" : Messages[0].Text.toStdString());

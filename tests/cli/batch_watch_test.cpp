@@ -223,7 +223,7 @@ TEST_F(Watch_Test, FileCopiedInSlowlyIsReadOnlyOnceComplete)
     // Settle well above the copier's pauses, so a busy machine cannot make
     // a pause look like the end of the copy.
     const int rc = Watch_Until([&] { return fs::exists(done + "/slow.pdf") && fs::exists(failed + "/broken.pdf"); },
-                               {"--settle", "1.5"});
+                               {"--settle", "1.5", "--incomplete-timeout", "1"});
     copier.join();
     EXPECT_EQ(rc, Cli_Ok) << err.str();
     EXPECT_TRUE(fs::exists(done + "/slow.pdf")) << out.str();

@@ -51,7 +51,7 @@ TEST_F(Hot_Folder_Test, FileIsReadyOnlyOnceItStoppedChanging)
     Write(f.In + "/.hidden.pdf", "hidden");
     EXPECT_TRUE(hot.Ready(t0).empty());
     // Still being copied: it grows between two looks, so the wait starts over.
-    Write(f.In + "/a.pdf", " more", std::ios::app);
+    Write(f.In + "/a.pdf", " more\n%%EOF\n", std::ios::app);
     EXPECT_TRUE(hot.Ready(t0 + 1500ms).empty());
     EXPECT_TRUE(hot.Ready(t0 + 2000ms).empty());
     EXPECT_EQ(hot.Ready(t0 + 2600ms), std::vector<std::string>{"a.pdf"});
@@ -81,7 +81,7 @@ TEST_F(Hot_Folder_Test, AbandonedClaimIsTakenBackAndAFreshOneIsNot)
     ASSERT_TRUE(old_claim && alive.Claim("new.pdf"));
     // The dead watcher's claim was last refreshed two minutes ago.
     const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, old_claim->c_str(), times, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, (*old_claim + Hot_Lease_Ending).c_str(), times, 0), 0);
     EXPECT_EQ(alive.Take_Back_Abandoned(), 1);
     EXPECT_TRUE(fs::exists(f.In + "/old.pdf"));
     EXPECT_FALSE(fs::exists(f.In + "/new.pdf"));
@@ -108,6 +108,113 @@ TEST_F(Hot_Folder_Test, FinishMovesAndLogsAndNumbersTakenNames)
     EXPECT_EQ(hot.Finish(*claimed, true, "", error), f.Done + "/good.pdf");
     EXPECT_FALSE(fs::exists(f.Done + "/good.pdf.log"));
     EXPECT_FALSE(fs::exists(*claimed));
+}
+
+TEST(Hot_Document, OnlyNamesEndingInPdfOrAi)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"a.pdf", true},           {"A.PDF", true},          {"design.Ai", true},
+        {"notes.PDF.bak", false},  {"x.pdf.crdownload", false}, {"email.aishwarya.txt", false},
+        {".hidden.pdf", false},    {"pdf", false},           {"card.plt", false},
+    };
+    for (const auto& [name, taken] : cases)
+        EXPECT_EQ(Is_Hot_Document(name), taken) << name;
+}
+
+// Sets a file's times back, as a copy that stalled that long ago would.
+void Age(const std::string& path, int seconds)
+{
+    const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+TEST_F(Hot_Folder_Test, IncompleteDocumentWaitsUntilItChangesOrWaitedOut)
+{
+    THot_Folder hot(f, 0ms, 600s);
+    hot.Set_Incomplete_Timeout(60s);
+    const auto t0 = THot_Folder::TClock::now();
+    // A copy that stalled: no end-of-file marker yet.
+    Write(f.In + "/stalled.pdf", "%PDF-1.4 first half");
+    EXPECT_TRUE(hot.Ready(t0).empty());
+    EXPECT_TRUE(hot.Ready(t0 + 10s).empty());
+    // Left unchanged past the incomplete timeout: taken, to fail with its reason.
+    Age(f.In + "/stalled.pdf", 120);
+    EXPECT_EQ(hot.Ready(t0 + 20s), std::vector<std::string>{"stalled.pdf"});
+
+    // Whole by its marker, but found cut off when read: put back, and left
+    // alone until it changes.
+    Write(f.In + "/cut.pdf", "%PDF-1.4 body\n%%EOF\n");
+    EXPECT_EQ(hot.Ready(t0 + 30s), (std::vector<std::string>{"cut.pdf", "stalled.pdf"}));
+    const auto claimed = hot.Claim("cut.pdf");
+    ASSERT_TRUE(claimed);
+    std::string error;
+    EXPECT_EQ(hot.Put_Back(*claimed, error), f.In + "/cut.pdf") << error;
+    EXPECT_FALSE(fs::exists(*claimed + Hot_Lease_Ending));
+    EXPECT_EQ(hot.Ready(t0 + 40s), std::vector<std::string>{"stalled.pdf"});
+    Write(f.In + "/cut.pdf", "%PDF-1.4 whole body\n%%EOF\n");
+    hot.Ready(t0 + 50s);
+    EXPECT_EQ(hot.Ready(t0 + 60s), (std::vector<std::string>{"cut.pdf", "stalled.pdf"}));
+}
+
+TEST_F(Hot_Folder_Test, DeadClaimOfAReDroppedNameIsTakenBackUnderAFreeName)
+{
+    std::vector<std::string> said;
+    THot_Folder dead(f, 0ms, 60s), alive(f, 0ms, 60s);
+    alive.On_Problem = [&](const std::string& line) { said.push_back(line); };
+    Write(f.In + "/a.pdf", "%PDF first\n%%EOF");
+    const auto old_claim = dead.Claim("a.pdf");
+    ASSERT_TRUE(old_claim);
+    Write(f.In + "/a.pdf", "%PDF second\n%%EOF");
+    // While the old claim counts as alive the new file waits, said once.
+    EXPECT_FALSE(alive.Claim("a.pdf"));
+    EXPECT_FALSE(alive.Claim("a.pdf"));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("\"a.pdf\" waits"), std::string::npos) << said[0];
+    Age(*old_claim + Hot_Lease_Ending, 120);
+    EXPECT_EQ(alive.Take_Back_Abandoned(), 1);
+    std::ifstream back(f.In + "/a-2.pdf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), "%PDF first\n%%EOF");
+    EXPECT_TRUE(alive.Claim("a.pdf"));
+    EXPECT_TRUE(alive.Claim("a-2.pdf"));
+    EXPECT_EQ(said.size(), 1u);
+}
+
+TEST_F(Hot_Folder_Test, ClaimKeepsTheUsersFileAndLinkTargetAsTheyWere)
+{
+    THot_Folder hot(f, 0ms, 600s);
+    fs::create_directory(dir + "/src");
+    Write(dir + "/src/real.pdf", "%PDF linked\n%%EOF");
+    Write(f.In + "/own.pdf", "%PDF own\n%%EOF");
+    Age(dir + "/src/real.pdf", 3600);
+    Age(f.In + "/own.pdf", 3600);
+    fs::create_symlink("../src/real.pdf", f.In + "/link.pdf");
+    struct stat before_real {}, before_own {};
+    ASSERT_EQ(::stat((dir + "/src/real.pdf").c_str(), &before_real), 0);
+    ASSERT_EQ(::stat((f.In + "/own.pdf").c_str(), &before_own), 0);
+    const auto link = hot.Claim("link.pdf"), own = hot.Claim("own.pdf");
+    ASSERT_TRUE(link && own);
+    hot.Refresh(*link);
+    hot.Refresh(*own);
+    struct stat after_real {}, after_own {};
+    ASSERT_EQ(::stat(link->c_str(), &after_real), 0);  // through the moved link
+    ASSERT_EQ(::stat(own->c_str(), &after_own), 0);
+    EXPECT_EQ(after_real.st_ino, before_real.st_ino);
+    EXPECT_EQ(after_real.st_mtime, before_real.st_mtime);
+    EXPECT_EQ(after_own.st_mtime, before_own.st_mtime);
+    std::string error;
+    const std::string done = hot.Finish(*link, true, "", error);
+    std::ifstream in(done);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "%PDF linked\n%%EOF") << error;
+    EXPECT_TRUE(fs::exists(dir + "/src/real.pdf"));
+}
+
+TEST_F(Hot_Folder_Test, ANameWhoseOutputsAreTakenIsClaimedUnderAFreeOne)
+{
+    THot_Folder hot(f, 0ms, 600s);
+    Write(f.In + "/b.pdf", "%PDF\n%%EOF");
+    const auto claimed = hot.Claim("b.pdf", [](const std::string& name) { return name == "b.pdf" || name == "b-2.pdf"; });
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(*claimed, f.In + "/" + Hot_Claim_Folder + "/b-3.pdf");
 }
 
 struct TFolder_Case {

@@ -14,6 +14,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <future>
 #include <random>
 
@@ -182,6 +184,88 @@ TEST_F(TcpSend, ListenerThatStopsReadingTimesOut)
     EXPECT_NE(error.find("took no data for 1 s"), std::string::npos) << error;
 }
 
+// How a network cutter ends the connection after reading part or all of
+// the job. A send counts only when every byte was taken and the peer closed
+// its end cleanly.
+enum class TPeer_End { Close_After_All, Reset, Close_Early, Stay_Open };
+
+struct TPeer_Case {
+    const char* Label;
+    TPeer_End End;
+    const char* Said;  // in the error; "" for a send that succeeds
+};
+
+class TcpPeerEnd : public TcpSend, public ::testing::WithParamInterface<TPeer_Case> {};
+
+TEST_P(TcpPeerEnd, IsSuccessOnlyWhenTheJobArrivedAndTheLineClosedCleanly)
+{
+    Opt.Send_Timeout_S = 1;
+    const auto job = Job_Bytes(28771);
+    std::atomic<bool> sender_done{false};
+    auto peer = std::async(std::launch::async, [&] {
+        const int c = Accept();
+        if (c < 0)
+            return std::size_t{0};
+        const TPeer_End end = GetParam().End;
+        const bool all = end == TPeer_End::Close_After_All || end == TPeer_End::Stay_Open;
+        // Reads to the end of the stream, or 1000 bytes.
+        const std::size_t got = Read_Until(c, all ? job.size() + 1 : 1000, 3000).size();
+        if (end == TPeer_End::Reset) {
+            linger now{1, 0};
+            ::setsockopt(c, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        }
+        for (int i = 0; end == TPeer_End::Stay_Open && !sender_done && i < 1000; ++i)
+            ::poll(nullptr, 0, 10);
+        ::close(c);
+        return got;
+    });
+    const std::string error = Send_Job(job, Opt);
+    sender_done = true;
+    const std::size_t got = peer.get();
+    if (*GetParam().Said == 0) {
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(got, job.size());
+        return;
+    }
+    EXPECT_NE(error.find(GetParam().Said), std::string::npos) << error;
+    // How much the device took is always said.
+    EXPECT_NE(error.find(" of 28771 bytes)"), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SendJob, TcpPeerEnd,
+    ::testing::Values(TPeer_Case{"ReadsAllAndCloses", TPeer_End::Close_After_All, ""},
+                      TPeer_Case{"ReadsPartAndResets", TPeer_End::Reset, "(the device took "},
+                      TPeer_Case{"ReadsPartAndCloses", TPeer_End::Close_Early, "(the device took "},
+                      TPeer_Case{"ReadsAllButNeverCloses", TPeer_End::Stay_Open,
+                                 "did not close the connection within 1 s"}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST(SendJob, ARegularFileIsNoDeviceAndIsLeftAsItWas)
+{
+    TTemp_Dir dir;
+    const std::string file = dir.File("precious.txt");
+    {
+        FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("keep me", f);
+        std::fclose(f);
+    }
+    TCutter_Options opt;
+    opt.Send_Device = file;
+    EXPECT_NE(Send_Job(Job_Bytes(100), opt).find("is not a device"), std::string::npos);
+    EXPECT_NE(Send_Device_Problem(file).find("is not a device"), std::string::npos);
+    char buf[16] = {};
+    FILE* f = std::fopen(file.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 7u);
+    std::fclose(f);
+    EXPECT_STREQ(buf, "keep me");
+    // A device not plugged in yet is no wrong name: its send fails later.
+    EXPECT_EQ(Send_Device_Problem(dir.File("ttyUSB9")), "");
+    EXPECT_EQ(Send_Device_Problem("/dev/null"), "");
+}
+
 struct TBad_Device {
     const char* Device;
     const char* Error;
@@ -193,6 +277,7 @@ TEST(SendJob, DevicesThatCannotBeUsedSayWhy)
     const TBad_Device cases[] = {
         {"/nonexistent/ttyUSB9", "cannot open \"/nonexistent/ttyUSB9\": No such file or directory"},
         {"tcp:127.0.0.1", "is not tcp:HOST:PORT"},
+        {"tcp:127.0.0.1:99999", "the port must be a number from 1 to 65535"},
         {"", "no device to send to"},
     };
     for (const TBad_Device& c : cases) {
