@@ -107,7 +107,10 @@ void TForm_Main::Btn_SendClick()
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     dialog->setMinimumDuration(0);
-    dialog->setValue(0);
+    run.Bar = new QProgressBar(dialog);
+    run.Bar->setRange(0, 100);
+    run.Bar->setValue(0);
+    dialog->setBar(run.Bar);
     // Cancel, Esc and the box's close button all stop the send; its end
     // then closes the box.
     connect(dialog, &QProgressDialog::canceled, this, [this]() {
@@ -126,27 +129,28 @@ void TForm_Main::Send_Tick()
         return;
     TSend_Run& run = *Send_;
     if (run.Done) {
-        Send_Finish();
+        // Not from inside the tick: the end deletes the timer.
+        run.Tick.stop();
+        QTimer::singleShot(0, this, &TForm_Main::Send_Finish);
         return;
     }
     // However the box was cancelled (its button, Esc, its close button).
     if (run.Dialog && run.Dialog->wasCanceled())
         run.Stop = true;
-    if (run.Dialog && !run.Stop)
-        run.Dialog->setValue(int(run.Sent * 100 / std::max<std::size_t>(run.Total, 1)));
+    if (run.Bar && !run.Stop)
+        run.Bar->setValue(int(run.Sent * 100 / std::max<std::size_t>(run.Total, 1)));
 }
 
 void TForm_Main::Send_Finish()
 {
     // The send is over before anything is said about it: the progress box
     // goes first, and the window takes input again before the result box.
+    if (!Send_)
+        return;
     std::unique_ptr<TSend_Run> run = std::move(Send_);
     run->Tick.stop();
     run->Worker.join();
-    if (run->Dialog) {
-        run->Dialog->hide();
-        run->Dialog->deleteLater();
-    }
+    delete run->Dialog.data();
     const bool stopped = run->Stop;
     const std::string error = run->Error;
     const std::string device = run->Opt.Send_Device;

@@ -7,6 +7,7 @@
 #include "core/cutter_options.h"
 
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -23,6 +24,9 @@ struct TForm_Main::TSend_Run {
     std::string Error;  // written by the thread before Done
     std::thread Worker;
     QPointer<QProgressDialog> Dialog;
+    // The box's bar, set directly: the box's own setValue lets events
+    // through when it is modal, which would run the send's end inside it.
+    QPointer<QProgressBar> Bar;
     QTimer Tick;
 
     ~TSend_Run()

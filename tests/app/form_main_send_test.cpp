@@ -51,7 +51,6 @@ protected:
     void Expect_Usable_After()
     {
         EXPECT_FALSE(Form->Sending());
-        QTest::qWait(20);  // the box deleted later is gone
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(Form->findChildren<QProgressDialog*>().isEmpty());
         EXPECT_TRUE(Form->isEnabled());
