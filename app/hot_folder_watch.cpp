@@ -29,9 +29,16 @@ int Worker_Count() { return std::max(1, Processor_Count() - 1); }
 
 THot_Folder_Watch::THot_Folder_Watch(QObject* parent) : QObject(parent), Worker_Exe_(Default_Worker()) {}
 
-// The workers are let finish their files (TWorker_Processes waits for them);
-// their files stay claimed and go back to the folder once the claim ages.
-THot_Folder_Watch::~THot_Folder_Watch() = default;
+THot_Folder_Watch::~THot_Folder_Watch()
+{
+    // The workers are let finish their files, which are moved as usual, so
+    // that none is left claimed until its claim ages. Nobody listens any
+    // more: the window is going.
+    blockSignals(true);
+    while (Workers_ && !Claimed_.empty() && Workers_->Running() > 0)
+        for (const TWorker_Done& done : Workers_->Poll(250))
+            Finish(done.Tag, done.Exit == Cli_Ok, done.Output);
+}
 
 std::string THot_Folder_Watch::Default_Worker()
 {

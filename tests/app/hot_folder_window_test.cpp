@@ -182,6 +182,22 @@ TEST_F(Hot_Folder_Window_Test, ResultFoldersDefaultAsOnTheCommandLine)
     Form->Btn_HotFolderClick();
 }
 
+// The window closing while a file converts: the file is finished and moved,
+// not left claimed until its claim ages.
+TEST_F(Hot_Folder_Window_Test, ClosingFinishesTheFilesInHand)
+{
+    Store_Hot_Folders(f);
+    ASSERT_TRUE(Make_Doc(f.In + "/job.pdf", {"KissCut"}));
+    Form->Btn_HotFolderClick();
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        Form->Hot_Watch()->Scan();
+        return Form->Hot_Watch()->In_Hand() > 0;
+    }, 60000));
+    Form.reset();
+    EXPECT_TRUE(fs::exists(f.Done + "/job.pdf"));
+    EXPECT_TRUE(fs::is_empty(f.In + "/" + Hot_Claim_Folder));
+}
+
 // The worker's command line carries the window's settings: read back by the
 // command line's own parser, they are the ones set.
 TEST(Hot_Worker_Args, read_back_as_set)
