@@ -312,8 +312,12 @@ void TForm_Main::Menu_File_CloseClick()
 
 void TForm_Main::Btn_FileClick()
 {
-    if (Loading() || Sending() || Doc_File_.empty())
+    if (Loading() || Sending())
         return;
+    if (Doc_File_.empty()) {
+        Show_Error(Say("Nothing to save"), Say("Open a PDF or AI document first."));
+        return;
+    }
     Save_Job(Say("Save this job anyway?"));
 }
 

@@ -74,8 +74,12 @@ QProgressDialog* TForm_Main::Send_Dialog() const { return Send_ ? Send_->Dialog.
 
 void TForm_Main::Btn_SendClick()
 {
-    if (Loading() || Sending() || Doc_File_.empty())
+    if (Loading() || Sending())
         return;
+    if (Doc_File_.empty()) {
+        Show_Error(Say("Nothing to send"), Say("Open a PDF or AI document first."));
+        return;
+    }
     if (PathCore_->Cutter.Send_Device.empty()) {
         Show_Error(Say("No cutter"), Say("Set the cutter's device on the \"Cutter\" page of Setup."));
         return;

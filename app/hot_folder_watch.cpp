@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -63,6 +64,9 @@ QString THot_Folder_Watch::Start(THot_Folders folders, TArgs args)
     }
     if (std::string why = Check_Hot_Folders(folders); !why.empty())
         return QString::fromStdString(why);
+    // Without its converter every file would fail: refused at the start.
+    if (::access(Worker_Exe_.c_str(), X_OK) != 0)
+        return QString::fromStdString("the converter \"" + Worker_Exe_ + "\" cannot be run");
     Hot_ = std::make_unique<THot_Folder>(folders, Settle_, Claim_Timeout);
     Workers_ = std::make_unique<TWorker_Processes>(Worker_Exe_, Worker_Count());
     Args_ = std::move(args);

@@ -320,8 +320,13 @@ TEST_F(Form_Main_Test, close_forgets_the_document)
     EXPECT_EQ(Child<QComboBox>("CB_HalfCut_Name")->count(), 0);
     EXPECT_EQ(Child<QComboBox>("CB_FlexCut_Name")->count(), 0);
     EXPECT_EQ(Memo_Text(), "");
+    // Save and Send without a document say so rather than nothing.
     Form->Btn_FileClick();
+    Form->Btn_SendClick();
     EXPECT_FALSE(fs::exists(Dir.File("card_plot.plt")));
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[0].Title, "Nothing to save");
+    EXPECT_EQ(Messages[1].Title, "Nothing to send");
 }
 
 TEST_F(Form_Main_Test, open_menu_takes_documents_only)

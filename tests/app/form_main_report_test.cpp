@@ -4,6 +4,7 @@
 // of the one on screen, and the status bar's saved file belongs to the
 // document open.
 #include "app_fixture.h"
+#include "views/path_view.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -115,6 +116,40 @@ TEST_F(Form_Main_Report_Test, load_progress_stays_in_sight)
     Form->Drop_Files({B});
     tick.stop();
     EXPECT_GT(seen, 0);
+}
+
+// The open dialog's place is painted over before a long read begins.
+TEST_F(Form_Main_Report_Test, window_repaints_between_the_open_dialog_and_the_read)
+{
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    QTest::qWait(10);
+    Form->Set_Progress_Delay(std::chrono::hours(1));  // no repaint from the load itself
+    int paints = 0, paints_at_read = -1;
+    struct TCount : QObject {
+        int& N;
+        explicit TCount(int& n) : N(n) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            N += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count(paints);
+    Form->PathView()->installEventFilter(&count);
+    auto debug = Core().OnDebug;
+    Core().OnDebug = [&](TMsg_Code code, const std::string& text) {
+        if (paints_at_read < 0)
+            paints_at_read = paints;
+        debug(code, text);
+    };
+    Form->OnOpenDialog = [&]() {
+        // What the closed dialog leaves: a part of the window to paint.
+        Form->PathView()->update();
+        return QString::fromStdString(A);
+    };
+    Form->Menu_File_OpenClick();
+    EXPECT_EQ(Form->Doc_File(), A);
+    EXPECT_GT(paints_at_read, 0);
 }
 
 }  // namespace

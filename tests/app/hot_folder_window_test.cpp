@@ -83,6 +83,14 @@ TEST_F(Hot_Folder_Window_Test, UnusableFoldersAreRefused)
     EXPECT_FALSE(Form->Hot_Watch()->Running());
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_TRUE(Messages[0].Text.contains("the success and the failed folders are the same")) << Messages[0].Text.toStdString();
+
+    // Nor does it start without its converter: every file would fail.
+    Store_Hot_Folders(f);
+    Form->Hot_Watch()->Set_Worker(Dir.File("no-such-converter"));
+    Form->Btn_HotFolderClick();
+    EXPECT_FALSE(Form->Hot_Watch()->Running());
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_TRUE(Messages[1].Text.contains("cannot be run")) << Messages[1].Text.toStdString();
 }
 
 TEST_F(Hot_Folder_Window_Test, ConvertsIntoOutputAndMovesEachFile)
