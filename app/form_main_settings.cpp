@@ -102,19 +102,18 @@ void TForm_Main::Set_Field(QLineEdit* edit, const std::string& text)
 void TForm_Main::Apply_Language(bool english)
 {
     English_ = english;
+    // The table is read once: the messages look their texts up in it.
     if (Lang_Table_.empty()) {
         QFile res(":/MULTILANG");
         if (res.open(QIODevice::ReadOnly))
             Lang_Table_ = Parse_MultiLang(res.readAll().toStdString());
     }
-    {
-        for (const TLang_Line& line : Lang_Table_) {
-            const std::string name = Lang_Control_Name(line.No);
-            if (name.empty())
-                continue;
-            if (auto* control = findChild<QWidget*>(QString::fromStdString(name)))
-                Set_Caption(control, QString::fromStdString(english ? line.English : line.Korean));
-        }
+    for (const TLang_Line& line : Lang_Table_) {
+        const std::string name = Lang_Control_Name(line.No);
+        if (name.empty())
+            continue;
+        if (auto* control = findChild<QWidget*>(QString::fromStdString(name)))
+            Set_Caption(control, QString::fromStdString(english ? line.English : line.Korean));
     }
     // Resetting the fields runs the change handlers of the fields that
     // differ, which puts their core values back to the defaults too.

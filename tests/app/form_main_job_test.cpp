@@ -68,25 +68,24 @@ TEST_F(Form_Main_Job_Test, actions_save_the_job_on_screen)
         list->setCurrentIndex(index);
         emit list->activated(index);
     };
+    auto small_box = [this](bool on) { Child<QCheckBox>("CB_Opti_SmallObj")->setChecked(on); };
+    const std::function<void()> none = [] {};
     const struct {
         const char* Name;
         bool Two_Pages;
+        std::function<void()> Setup;        // before either way opens
         std::function<void()> Before_Open;  // the plain way: set, then open
         int Page;
         std::function<void()> After_Open;   // the way under test
     } cases[] = {
-        {"small-object length edited after the page was read", false,
+        {"small-object length edited after the page was read", false, none,
          [&] { field("Ed_Opti_SmallObj", "60"); }, 1, [&] { field("Ed_Opti_SmallObj", "60"); }},
-        {"small-object pass ticked off after the page was read", false,
-         [&] { field("Ed_Opti_SmallObj", "60"); }, 1,
-         [&] {
-             field("Ed_Opti_SmallObj", "60");
-             Child<QCheckBox>("CB_Opti_SmallObj")->setChecked(false);
-             Child<QCheckBox>("CB_Opti_SmallObj")->setChecked(true);
-         }},
-        {"route changed on page 2", true, [&] { route(0); }, 2, [&] { route(0); }},
-        {"fill objects included on page 2", true, [&] { Child<QCheckBox>("CB_Load_Inc_FillObj")->setChecked(true); },
-         2, [&] { Child<QCheckBox>("CB_Load_Inc_FillObj")->setChecked(true); }},
+        {"small-object pass ticked off after the page was read", false, [&] { field("Ed_Opti_SmallObj", "60"); },
+         [&] { small_box(false); }, 1, [&] { small_box(false); }},
+        {"route changed on page 2", true, none, [&] { route(0); }, 2, [&] { route(0); }},
+        {"fill objects included on page 2", true, none,
+         [&] { Child<QCheckBox>("CB_Load_Inc_FillObj")->setChecked(true); }, 2,
+         [&] { Child<QCheckBox>("CB_Load_Inc_FillObj")->setChecked(true); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -95,6 +94,7 @@ TEST_F(Form_Main_Job_Test, actions_save_the_job_on_screen)
         Form = std::make_unique<TForm_Main>();
         Form->OnMessage = [this](const QString& t, const QString& x) { Messages.push_back({t, x}); };
         Form->OnConfirm = [](const QString&, const QString&) { return true; };
+        c.Setup();
         c.Before_Open();
         Form->Drop_Files({doc});
         if (c.Page != 1)
@@ -105,6 +105,7 @@ TEST_F(Form_Main_Job_Test, actions_save_the_job_on_screen)
         Form = std::make_unique<TForm_Main>();
         Form->OnMessage = [this](const QString& t, const QString& x) { Messages.push_back({t, x}); };
         Form->OnConfirm = [](const QString&, const QString&) { return true; };
+        c.Setup();
         Form->Drop_Files({doc});
         const std::string first = Save_Bytes(doc);
         if (c.Page != 1)
