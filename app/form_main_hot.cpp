@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 
@@ -27,7 +28,17 @@ void TForm_Main::Wire_Hot_Folder()
     // machine first.
     Hot_Watch_->Set_Hold([this]() { return Loading(); });
     connect(Hot_Watch_, &THot_Folder_Watch::Message, this, [this](const QString& text) { Log(text.toStdString()); });
-    connect(Hot_Watch_, &THot_Folder_Watch::Status, this, [this](const QString& text) { statusBar()->showMessage(text); });
+    // The folder's counts in a place of their own: a status bar message
+    // would hide the open document's state while it shows.
+    auto* state = new QLabel;
+    state->setObjectName("SB_Bottom_Hot");
+    state->setMinimumWidth(40);
+    state->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(state, 1);
+    connect(Hot_Watch_, &THot_Folder_Watch::Status, state, [state](const QString& text) {
+        state->setText(text);
+        state->setToolTip(text);
+    });
     connect(Btn_HotFolder, &TImage_Button::Clicked, this, &TForm_Main::Btn_HotFolderClick);
 }
 

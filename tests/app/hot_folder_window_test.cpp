@@ -106,7 +106,7 @@ TEST_F(Hot_Folder_Window_Test, ConvertsIntoOutputAndMovesEachFile)
     EXPECT_TRUE(fs::exists(f.Failed + "/broken.pdf.log"));
     EXPECT_FALSE(fs::is_empty(f.Out));
     EXPECT_TRUE(Messages.empty()) << Messages[0].Title.toStdString();
-    EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(),
+    EXPECT_EQ(Child<QLabel>("SB_Bottom_Hot")->text().toStdString(),
               "Hot folder: 1 done, 1 failed, watching " + f.In);
     EXPECT_TRUE(fs::exists(f.Out + "/job_plot.plt"));
     // The window had no document and still has none.
