@@ -5,11 +5,13 @@
 
 #include "app/color_swatch.h"
 #include "app/core_options.h"
+#include "app/file_kind.h"
 #include "app/form_setup.h"
 #include "app/form_splash.h"
 #include "app/image_button.h"
 #include "app/load_progress.h"
 #include "app/num_text.h"
+#include "app/send_run.h"
 #include "app/version_text.h"
 #include "pdf/pdf_comp.h"
 #include "views/path_view.h"
@@ -36,6 +38,11 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), PathCore_(std::ma
 {
     Store_Form_Core_Values(*PathCore_);
     OnMessage = [this](const QString& title, const QString& text) { QMessageBox::warning(this, title, text); };
+    OnInfo = [this](const QString& title, const QString& text) { QMessageBox::information(this, title, text); };
+    OnConfirm = [this](const QString& title, const QString& text) {
+        return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
     OnColorDialog = [this](QColor& colour) {
         QColorDialog dlg(colour, this);
         if (dlg.exec() != QDialog::Accepted)
@@ -60,6 +67,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), PathCore_(std::ma
     Wire_Controls();
     Wire_Key_Actions();
     Wire_Fields();
+    Wire_Job_Inputs();
     Wire_Core();
     Build_Send();
     Wire_Hot_Folder();
@@ -68,6 +76,8 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), PathCore_(std::ma
 
 TForm_Main::~TForm_Main()
 {
+    // A send in hand is stopped and waited for before the window goes.
+    Send_.reset();
     // The core must not call back into a window being torn down.
     PathCore_->OnDebug = nullptr;
     PathCore_->OnPageLayer = nullptr;
@@ -95,7 +105,8 @@ void TForm_Main::FormCreate()
     GB_Deprecated->hide();
     SB_Panel1->setText(QString::fromStdString(Program_Version_Text()));
     Btn_HotFolder->show();
-    Apply_Language(true);
+    Load_Language();
+    Update_Title();
     First_Show_ = true;
 }
 
@@ -113,6 +124,19 @@ void TForm_Main::closeEvent(QCloseEvent* event)
     // of a load; the window goes once the load has finished.
     if (Loading()) {
         Close_Pending_ = true;
+        event->ignore();
+        return;
+    }
+    // A send in hand is stopped; the window goes once it has ended.
+    if (Sending()) {
+        Send_->Stop = true;
+        Close_Pending_ = true;
+        event->ignore();
+        return;
+    }
+    if (Job_Dirty_ && !Doc_File_.empty() &&
+        !Ask(Say("Unsaved job"), Say("The job of %1 has not been saved. Quit anyway?")
+                                     .arg(QString::fromStdString(File_Base_Name(Doc_File_))))) {
         event->ignore();
         return;
     }

@@ -5,6 +5,7 @@
 // in their own sources (form_main_*.cpp).
 #pragma once
 
+#include "app/multilang.h"
 #include "core/path_core.h"
 #include "views/tree_objs.h"
 
@@ -26,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
+class QProgressDialog;
 class QPushButton;
 class QSplitter;
 class QStatusBar;
@@ -66,8 +68,11 @@ public:
     void Set_Progress_Delay(std::chrono::milliseconds delay);
 
     // Where messages for the user and the dialogs go; tests put recorders
-    // here instead of modal dialogs.
+    // here instead of modal dialogs. OnMessage tells of a fault, OnInfo of
+    // a result, OnConfirm asks a yes-or-no question (true: go on).
     std::function<void(const QString& title, const QString& text)> OnMessage;
+    std::function<void(const QString& title, const QString& text)> OnInfo;
+    std::function<bool(const QString& title, const QString& text)> OnConfirm;
     // Runs the colour dialog from colour; true with the choice on OK.
     std::function<bool(QColor& colour)> OnColorDialog;
     // Runs the open dialog; the chosen file or an empty text.
@@ -95,10 +100,16 @@ public:
     static QString Web_Site();
 
     // File handling.
-    // Loads name; false (the previous document kept) when it cannot be.
+    // Loads page 1 of name as a new document: unturned, its own report in
+    // the pane; false (the previous document, its turns and its report
+    // kept) when it cannot be.
     bool Open_Doc(const std::string& name);
+    // The files the program was started with: the first document opens.
+    void Open_Start_Files(const std::vector<std::string>& names);
     void Show_Load_Warnings(const std::string& name);
     bool Open_Plot(const std::string& name);
+    // Reads the page on screen again with the fields' settings; reset
+    // takes the turns out first. False when nothing was read.
     bool Reprocess(bool reset);
     // Dropped files in drop order.
     void Drop_Files(const std::vector<std::string>& names);
@@ -108,8 +119,12 @@ public:
     void Menu_File_OpenClick();
     void Menu_File_CloseClick();
     void Btn_FileClick();
-    // Saves the job and sends it to the cutter (form_main_send.cpp).
+    // Saves the job and sends it to the cutter (form_main_send.cpp); the
+    // send runs on while the window goes on, and ends in one box with its
+    // result once its progress box is gone.
     void Btn_SendClick();
+    bool Sending() const;
+    QProgressDialog* Send_Dialog() const;
     void Menu_SetupClick();
     void Btn_ResetClick();
     void Btn_RotateClick();
@@ -123,6 +138,15 @@ public:
     // Starts or stops the hot folder (form_main_hot.cpp).
     void Btn_HotFolderClick();
     THot_Folder_Watch* Hot_Watch() const { return Hot_Watch_; }
+
+    // The job on screen (form_main_job.cpp). Stale: a field that shapes
+    // the job differs from what the job was made with; Save and Send make
+    // it again first. Partial: the page was not read in full, so cut lines
+    // may be missing; Save and Send ask first.
+    bool Job_Stale() const;
+    bool Job_Partial() const;
+    // A message text in the interface language.
+    QString Say(const char* english) const;
 
     // The core's events.
     void PathCoreDebug(TMsg_Code code, const std::string& text);
@@ -168,8 +192,50 @@ private:
     void Language_Click(bool english);
     void Set_Field(QLineEdit* edit, const std::string& text);
     void Show_Error(const QString& title, const QString& text);
+    void Show_Info(const QString& title, const QString& text);
+    bool Ask(const QString& title, const QString& text);
+    void Load_Language();
+    std::vector<TLang_Line> Lang_Table_;
+    bool English_ = true;
 
     // Files (form_main_files.cpp).
+    // Reads page of name with the current settings; on success the job on
+    // screen is that page's.
+    bool Load_Job(const std::string& name, int page);
+    // Writes the job on screen in the chosen format; the file written, or
+    // empty when nothing was (the user was told why). question: what the
+    // user is asked before a page not read in full is written.
+    std::string Save_Job(const QString& question);
+    // The pane holds one document's report: a new one is begun below the
+    // old, which goes once the document is open, or which stays (the new
+    // lines going) when it cannot be.
+    int Begin_Report(const std::string& name);
+    void End_Report(int start, bool opened);
+
+    // The job on screen (form_main_job.cpp): the settings it was made with
+    // and those the fields hold now.
+    struct TJob_Inputs {
+        int Route = 0;
+        unsigned Boxes = 0;
+        float Values[4] = {};
+        bool Valid = true;
+        bool operator==(const TJob_Inputs&) const = default;
+    };
+    TJob_Inputs Inputs_Of_Core() const;
+    TJob_Inputs Inputs_Of_Fields() const;
+    TJob_Inputs Job_Made_With_;
+    void Wire_Job_Inputs();
+    // What must happen before the job on screen is written: made again
+    // when stale, the user asked when the page is partial. False: write
+    // nothing.
+    bool Ready_To_Write(const QString& question);
+    // Why the job on screen may not be what the user expects, for the
+    // status bar and the title; empty when there is nothing to say.
+    QString Job_Marks() const;
+    QString Partial_Text() const;
+    // Fits the view to the page and every cut path, and says so when the
+    // paths reach beyond the page.
+    void Show_Job_Extent();
 
     // Title, status bar and view notes (form_main_status.cpp).
     void Update_Title();
@@ -187,12 +253,17 @@ private:
     void Commit_Field(QLineEdit* edit);
     void Wire_Fields();
 
-    // Hot folder (form_main_hot.cpp): one file read and saved into out_dir
-    // with the window's settings; messages for a failed file's log in log.
+    // Hot folder (form_main_hot.cpp): each file converted by a worker
+    // process with the window's settings, beside the document on screen.
     void Wire_Hot_Folder();
-    bool Hot_Convert(const std::string& claimed, const std::string& out_dir, std::string& log);
-    bool Hot_Save(const std::string& claimed, const std::string& out_dir, std::string& log);
+    std::vector<std::string> Hot_Args(const std::string& out_dir) const;
     THot_Folder_Watch* Hot_Watch_ = nullptr;
+
+    // The send in hand (form_main_send.cpp).
+    struct TSend_Run;
+    std::unique_ptr<TSend_Run> Send_;
+    void Send_Tick();
+    void Send_Finish();
 
     std::unique_ptr<TPDF_PathCore> PathCore_;
     std::string Doc_File_, Plt_File_;

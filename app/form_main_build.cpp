@@ -225,7 +225,6 @@ QStringList Plot_Scale_Items()
 void TForm_Main::Build_Window()
 {
     setObjectName("Form_Main");
-    setWindowTitle("Tarvex Plt Converter v1.1");
     // The program's icon on the application as well: the dialogs, message
     // boxes and the hot folder window are windows of their own and show the
     // platform's blank icon otherwise.
@@ -367,7 +366,8 @@ QWidget* TForm_Main::Build_Toolbar()
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(2);
     Btn_File = Make_Button(Pnl_Icons_Right, "Btn_File", tiFile, false, nullptr);
-    Btn_HotFolder = Make_Button(Pnl_Icons_Right, "Btn_HotFolder", tiHotFolder, true, nullptr);
+    Btn_HotFolder = Make_Button(Pnl_Icons_Right, "Btn_HotFolder", tiHotFolder, true,
+                                "Hot folder: convert the files dropped into the input folder set in Setup");
     right->addWidget(Btn_File);
     right->addWidget(Btn_HotFolder);
     lay->addWidget(Pnl_Icons_Right);
@@ -498,6 +498,10 @@ void TForm_Main::Build_Status()
     SB_Panel1->setMinimumWidth(50);
     SB_Job = new QLabel;
     SB_Job->setObjectName("SB_Bottom_Job");
+    // The job's texts give way to the load's step and bar at the right,
+    // which must stay in sight whatever the window's width.
+    SB_Job->setMinimumWidth(40);
+    SB_Job->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     SB_Saved = new QLabel;
     SB_Saved->setObjectName("SB_Bottom_Saved");
     // A long path gives way to the window's width rather than widening it.
@@ -505,12 +509,15 @@ void TForm_Main::Build_Status()
     SB_Saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
     SB_Bottom->addWidget(SB_Panel0);
     SB_Bottom->addWidget(SB_Panel1);
-    SB_Bottom->addWidget(SB_Job);
+    SB_Saved->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    SB_Bottom->addWidget(SB_Job, 2);
     SB_Bottom->addWidget(SB_Saved, 1);
     // The step of a long load and its busy bar, right of the job's texts,
     // which they leave as they are.
     SB_Step = new QLabel;
     SB_Step->setObjectName("SB_Bottom_Step");
+    // Wide enough for a step's name; a longer one is cut at its end.
+    SB_Step->setFixedWidth(220);
     SB_Progress = new QProgressBar;
     SB_Progress->setObjectName("SB_Bottom_Progress");
     SB_Progress->setFixedWidth(120);

@@ -128,13 +128,18 @@ void TForm_Main::PathViewRender(TPDF_PathView& sender, TRenderInfo& info)
 
 void TForm_Main::PreviewSelect(TPageObj& page)
 {
-    if (Loading())
+    if (Loading() || Sending())
         return;
+    // The page is read with the settings the fields show (a field that is
+    // no number keeps its value in use, and the job shows as stale).
+    Apply_Settings();
+    Load_Warnings_.clear();
     Run_Load([&] { Load_Page(*PathCore_, page.Page_No, true); });
-    // Pages of one document may differ in size and orientation.
-    PathView_->Set_Page_Size(PathCore_->Page_Size);
-    PathView_->Redraw(0);
     Job_Changed(page.Page_No);
+    // Pages of one document may differ in size and orientation.
+    Show_Job_Extent();
+    PathView_->Redraw(1);
+    Show_Load_Warnings(Doc_File_);
 }
 
 void TForm_Main::Btn_Obj_DumpClick()

@@ -1,60 +1,44 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The hot folder of the main window: Btn_HotFolder starts and stops
-// watching the Setup dialog's input folder; each file is read and saved as
-// a drop and the save button would, with the window's current settings and
-// output format, into the output folder.
-#include "app/busy_cursor.h"
-#include "app/file_kind.h"
+// watching the Setup dialog's input folder. Each file is converted by a
+// worker process of the command line with the window's current settings
+// and output format, into the output folder, beside the document open in
+// the window, which stays as it is; the results show in the pane and the
+// status bar.
+#include "app/core_options.h"
 #include "app/form_main.h"
 #include "app/hot_folder_settings.h"
 #include "app/hot_folder_watch.h"
+#include "app/hot_worker_args.h"
 #include "app/image_button.h"
 #include "app/num_text.h"
 #include "app/save_name.h"
-#include "core/page_loader.h"
-#include "output/save_plot.h"
-#include "pdf/pdf_comp.h"
-#include "views/path_view.h"
-#include "views/tree_view.h"
+#include "output/out_format.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
-
-#include <filesystem>
-
-namespace {
-
-// Puts the core's message hooks back when a conversion ends, however it ends.
-class TCore_Hooks {
-public:
-    explicit TCore_Hooks(TPDF_PathCore& core)
-        : Core_(core), Debug_(core.OnDebug), Warning_(core.Comp()->OnWarning)
-    {
-    }
-    ~TCore_Hooks()
-    {
-        Core_.OnDebug = Debug_;
-        Core_.Comp()->OnWarning = Warning_;
-    }
-    const TPDF_PathCore::TOnDebug& Debug() const { return Debug_; }
-
-private:
-    TPDF_PathCore& Core_;
-    TPDF_PathCore::TOnDebug Debug_;
-    decltype(TPDF_Comp::OnWarning) Warning_;
-};
-
-}  // namespace
 
 void TForm_Main::Wire_Hot_Folder()
 {
     Hot_Watch_ = new THot_Folder_Watch(this);
-    // A look at the folder that comes while the window reads a page (its
-    // timer runs between the load's steps) waits for the next one.
+    // No worker starts while the window reads a page: the page has the
+    // machine first.
     Hot_Watch_->Set_Hold([this]() { return Loading(); });
     connect(Hot_Watch_, &THot_Folder_Watch::Message, this, [this](const QString& text) { Log(text.toStdString()); });
-    connect(Hot_Watch_, &THot_Folder_Watch::Status, this, [this](const QString& text) { statusBar()->showMessage(text); });
+    // The folder's counts in a place of their own: a status bar message
+    // would hide the open document's state while it shows.
+    auto* state = new QLabel;
+    state->setObjectName("SB_Bottom_Hot");
+    state->setMinimumWidth(40);
+    state->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(state, 1);
+    connect(Hot_Watch_, &THot_Folder_Watch::Status, state, [state](const QString& text) {
+        state->setText(text);
+        state->setToolTip(text);
+    });
     connect(Btn_HotFolder, &TImage_Button::Clicked, this, &TForm_Main::Btn_HotFolderClick);
 }
 
@@ -65,86 +49,46 @@ void TForm_Main::Btn_HotFolderClick()
         Btn_HotFolder->Set_Pressed(false);
         return;
     }
-    const QString why = Hot_Watch_->Start(Load_Hot_Folders(), [this](const std::string& claimed,
-                                                                    const std::string& out_dir, std::string& log) {
-        return Hot_Convert(claimed, out_dir, log);
-    });
+    // The fields are read once here: a field that is no number stops the
+    // start rather than converting with another value.
+    if (!Apply_Settings()) {
+        Btn_HotFolder->Set_Pressed(false);
+        return;
+    }
+    const QString why =
+        Hot_Watch_->Start(Load_Hot_Folders(), [this](const std::string& out_dir) { return Hot_Args(out_dir); });
     Btn_HotFolder->Set_Pressed(why.isEmpty());
     if (!why.isEmpty())
-        Show_Error("Hot Folder", why);
+        Show_Error(Say("Hot Folder"), why);
 }
 
-bool TForm_Main::Hot_Convert(const std::string& claimed, const std::string& out_dir, std::string& log)
+std::vector<std::string> TForm_Main::Hot_Args(const std::string& out_dir) const
 {
-    TCore_Hooks hooks(*PathCore_);
-    // The file's messages go to the pane as usual and into its log; a
-    // warning box would stop an unattended folder, so warnings are logged.
-    PathCore_->OnDebug = [&log, debug = hooks.Debug()](TMsg_Code code, const std::string& text) {
-        log += text + "\n";
-        if (debug)
-            debug(code, text);
-    };
-    PathCore_->Comp()->OnWarning = [this, &log](const std::string& text, const std::string& caption) {
-        log += caption + ": " + text + "\n";
-        Log_Warning(caption + ": " + text);
-    };
-    auto fail = [this, &log](const std::string& why) {
-        log += why + "\n";
-        Log_Warning(why);
-        return false;
-    };
-    Log_Clear();
-    Log("FileName : " + File_Base_Name(claimed));
-    if (!Apply_Settings())
-        return fail("the window's settings hold a field that is not a number");
-    Load_Warnings_.clear();
-    Run_Load([&] { Load_Doc(*PathCore_, claimed, Preview_, true); });
-    // The page shown belongs to no document the save button could write:
-    // its file is on its way to the done or failed folder.
-    Doc_File_.clear();
-    PathView_->Set_Page_Size(PathCore_->Page_Size);
-    PathView_->Redraw(0);
-    if (PathCore_->Load_Error)
-        return fail("cannot read \"" + File_Base_Name(claimed) + "\": " + PathCore_->Load_Error.Message);
-    if (!PathCore_->Page_Faults.empty())
-        return fail("the page could not be read in full");
-    return Hot_Save(claimed, out_dir, log);
-}
-
-bool TForm_Main::Hot_Save(const std::string& claimed, const std::string& out_dir, std::string& log)
-{
-    const int entry = CB_Doc_Format->currentIndex();
-    const TOut_Preset* preset = Save_Preset(entry);
-    float param = 0;
-    std::string error;
-    if (preset && preset->Param != ppZero &&
-        !Text_Num_Def(Ed_Curve_Delta->text().toStdString(), Save_Param_Default(preset->Param), Decimal_Sep(), param,
-                      &error))
-        preset = nullptr;
-    if (!preset) {
-        log += "no output format to save: " + error + "\n";
-        return false;
-    }
-    const std::string name = Save_File_Name(entry, claimed, PathCore_->Layer_HalfCut, param);
-    const std::string file = (std::filesystem::path(out_dir) / File_Base_Name(name)).string();
-    TStrings plan;
-    TSave_Result result;
-    {
-        TBusy_Cursor busy;
-        Save_Plot(*PathCore_, preset->Format, file, preset->Curve_Flag, param, preset->Unit, nullptr, &plan, &result);
-    }
-    for (const auto& line : plan) {
-        Log(line);
-        log += line + "\n";
-    }
-    std::string why = result.Error ? result.Error.Message : !result.Written ? result.Note : std::string();
-    if (why.empty() && result.Nothing_To_Cut)
-        why = result.Note + ": \"" + file + "\" holds no cut paths";
-    if (!why.empty()) {
-        log += why + "\n";
-        Log_Warning("- Plotter Not Saved :" + file + " (" + why + ")");
-        return false;
-    }
-    Log("- Plotter Saved :" + file);
-    return true;
+    // The settings as they are when the file is taken, read as the save
+    // button reads them.
+    const TPDF_PathCore& core = *PathCore_;
+    THot_Job_Settings s;
+    s.Route = Route_Style_Of(CB_Opti_Route_Style->currentText().toStdString());
+    s.Same_Obj = CB_Opti_SameObj->isChecked();
+    s.Small_Obj = CB_Opti_SmallObj->isChecked();
+    s.Adjust_Start = CB_Opti_AdjStartPt->isChecked();
+    s.Line = CB_Opti_Line->isChecked();
+    s.Curve = CB_Opti_Curve->isChecked();
+    s.Near = CB_Opti_Near->isChecked();
+    const std::string sep = Decimal_Sep();
+    const std::pair<QLineEdit*, float*> fields[] = {{Ed_Opti_SmallObj, &s.Small_Obj_Mm},
+                                                    {Ed_Opti_Line, &s.Line_Mm},
+                                                    {Ed_Opti_Curve, &s.Curve_Mm},
+                                                    {Ed_Opti_Near, &s.Near_Mm}};
+    // A field that is no number by now keeps the value last applied.
+    const float applied[] = {core.Opti_SmallObj, core.Opti_Line, core.Opti_Curve, core.Opti_Near};
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        if (!Text_Num(fields[i].first->text().toStdString(), sep, *fields[i].second))
+            *fields[i].second = applied[i];
+    s.Include_Fill = CB_Load_Inc_FillObj->isChecked();
+    s.Format = CB_Doc_Format->currentIndex();
+    if (const TOut_Preset* preset = Save_Preset(s.Format); preset && preset->Param != ppZero)
+        Text_Num_Def(Ed_Curve_Delta->text().toStdString(), Save_Param_Default(preset->Param), sep, s.Param);
+    s.Cutter = core.Cutter;
+    return Hot_Worker_Args(s, out_dir);
 }

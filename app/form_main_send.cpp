@@ -1,30 +1,35 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The window's "Send" action: the job saved as the save button saves it,
-// then written to the cutter set on the Setup dialog's "Cutter" page, with
-// a progress dialog whose Cancel stops the send.
+// then written to the cutter set on the Setup dialog's "Cutter" page.
+//
+// The device is written on a thread of its own while the window's event
+// loop goes on: no loop of the send's own runs inside the handler, so a
+// box shown at the end never sits under (or over) a progress box that
+// waits for it. The progress box goes first; then one box tells how the
+// send ended.
 #include "app/cutter_settings.h"
 #include "app/form_main.h"
 #include "app/form_setup.h"
 #include "app/image_button.h"
 #include "app/num_text.h"
 #include "app/save_name.h"
+#include "app/send_run.h"
 #include "core/path_core.h"
 #include "output/job_send.h"
 #include "output/out_format.h"
 
 #include <QComboBox>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 
-#include <atomic>
-#include <filesystem>
-#include <thread>
+#include <algorithm>
 
-namespace fs = std::filesystem;
+namespace {
+
+constexpr int Tick_Ms = 50;
+
+}  // namespace
 
 void TForm_Main::Build_Send()
 {
@@ -63,57 +68,106 @@ std::string TForm_Main::Save_Target() const
     return Save_File_Name(entry, Doc_File_, layer, param);
 }
 
+bool TForm_Main::Sending() const { return Send_ != nullptr; }
+
+QProgressDialog* TForm_Main::Send_Dialog() const { return Send_ ? Send_->Dialog.data() : nullptr; }
+
 void TForm_Main::Btn_SendClick()
 {
-    const TCutter_Options& opt = PathCore_->Cutter;
-    if (Loading() || Doc_File_.empty())
+    if (Loading() || Sending())
         return;
-    if (opt.Send_Device.empty()) {
-        Show_Error("No cutter", "Set the cutter's device on the \"Cutter\" page of Setup.");
+    if (Doc_File_.empty()) {
+        Show_Error(Say("Nothing to send"), Say("Open a PDF or AI document first."));
         return;
     }
-    const std::string file = Save_Target();
-    std::error_code ec;
-    const auto before = fs::last_write_time(file, ec);
-    const bool existed = !ec;
-    Btn_FileClick();
-    const auto after = fs::last_write_time(file, ec);
+    if (PathCore_->Cutter.Send_Device.empty()) {
+        Show_Error(Say("No cutter"), Say("Set the cutter's device on the \"Cutter\" page of Setup."));
+        return;
+    }
     // A save that failed (already reported) or wrote nothing sends nothing.
-    if (file.empty() || ec || (existed && after == before))
+    const std::string file = Save_Job(Say("Send this job anyway?"));
+    if (file.empty())
         return;
 
-    Log("  Send : " + file + " -> " + Send_Setup_Text(opt));
-    std::atomic<bool> stop{false}, done{false};
-    std::atomic<std::size_t> sent{0}, total{1};
-    std::string error;
-    std::thread worker([&]() {
-        error = Send_File(file, opt, [&](std::size_t s, std::size_t t) {
-            sent = s;
-            total = t;
-        }, &stop);
-        done = true;
+    Send_ = std::make_unique<TSend_Run>();
+    TSend_Run& run = *Send_;
+    run.Opt = PathCore_->Cutter;
+    run.File = file;
+    Log("  Send : " + file + " -> " + Send_Setup_Text(run.Opt));
+    run.Worker = std::thread([&run]() {
+        run.Error = Send_File(run.File, run.Opt, [&run](std::size_t s, std::size_t t) {
+            run.Sent = s;
+            run.Total = t;
+        }, &run.Stop);
+        run.Done = true;
     });
-    QProgressDialog progress("Sending to " + QString::fromStdString(opt.Send_Device), "Cancel", 0, 100, this);
-    progress.setObjectName("Dlg_Send");
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    QEventLoop loop;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, &loop, [&]() {
-        progress.setValue(int(sent * 100 / std::max<std::size_t>(total, 1)));
-        if (progress.wasCanceled())
-            stop = true;
-        if (done)
-            loop.quit();
+
+    auto* dialog = new QProgressDialog(Say("Sending to %1").arg(QString::fromStdString(run.Opt.Send_Device)),
+                                       Say("Cancel"), 0, 100, this);
+    dialog->setObjectName("Dlg_Send");
+    dialog->setWindowTitle(Say("Send"));
+    dialog->setWindowModality(Qt::WindowModal);
+    // The box is closed by the send's end only, never by reaching 100 %.
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    run.Bar = new QProgressBar(dialog);
+    run.Bar->setRange(0, 100);
+    run.Bar->setValue(0);
+    dialog->setBar(run.Bar);
+    // Cancel, Esc and the box's close button all stop the send; its end
+    // then closes the box.
+    connect(dialog, &QProgressDialog::canceled, this, [this]() {
+        if (Send_)
+            Send_->Stop = true;
     });
-    tick.start(50);
-    loop.exec();
-    worker.join();
-    progress.reset();
-    if (!error.empty()) {
-        Log("- Not Sent : " + error);
-        Show_Error("Cannot send the job", QString::fromStdString(error));
+    run.Dialog = dialog;
+    dialog->show();
+    connect(&run.Tick, &QTimer::timeout, this, &TForm_Main::Send_Tick);
+    run.Tick.start(Tick_Ms);
+}
+
+void TForm_Main::Send_Tick()
+{
+    if (!Send_)
+        return;
+    TSend_Run& run = *Send_;
+    if (run.Done) {
+        // Not from inside the tick: the end deletes the timer.
+        run.Tick.stop();
+        QTimer::singleShot(0, this, &TForm_Main::Send_Finish);
         return;
     }
-    Log("- Sent : " + opt.Send_Device + " (" + std::to_string(sent.load()) + " bytes)");
+    // However the box was cancelled (its button, Esc, its close button).
+    if (run.Dialog && run.Dialog->wasCanceled())
+        run.Stop = true;
+    if (run.Bar && !run.Stop)
+        run.Bar->setValue(int(run.Sent * 100 / std::max<std::size_t>(run.Total, 1)));
+}
+
+void TForm_Main::Send_Finish()
+{
+    // The send is over before anything is said about it: the progress box
+    // goes first, and the window takes input again before the result box.
+    if (!Send_)
+        return;
+    std::unique_ptr<TSend_Run> run = std::move(Send_);
+    run->Tick.stop();
+    run->Worker.join();
+    delete run->Dialog.data();
+    const bool stopped = run->Stop;
+    const std::string error = run->Error;
+    const std::string device = run->Opt.Send_Device;
+    const std::size_t sent = run->Sent;
+    run.reset();
+    if (!error.empty()) {
+        Log_Warning("- Not Sent : " + error);
+        Show_Error(stopped ? Say("Send cancelled") : Say("Cannot send the job"), QString::fromStdString(error));
+    } else {
+        Log("- Sent : " + device + " (" + std::to_string(sent) + " bytes)");
+        Show_Info(Say("Job sent"),
+                  Say("%1 bytes sent to %2").arg(sent).arg(QString::fromStdString(device)));
+    }
+    if (std::exchange(Close_Pending_, false))
+        QTimer::singleShot(0, this, [this] { close(); });
 }

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -33,6 +34,21 @@ void TForm_Main::Show_Error(const QString& title, const QString& text)
 {
     if (OnMessage)
         OnMessage(title, text);
+}
+
+void TForm_Main::Show_Info(const QString& title, const QString& text)
+{
+    if (OnInfo)
+        OnInfo(title, text);
+    else if (OnMessage)
+        OnMessage(title, text);
+}
+
+bool TForm_Main::Ask(const QString& title, const QString& text) { return OnConfirm ? OnConfirm(title, text) : false; }
+
+QString TForm_Main::Say(const char* english) const
+{
+    return QString::fromStdString(Lang_Text(Lang_Table_, english, English_));
 }
 
 bool TForm_Main::Apply_Settings()
@@ -85,16 +101,19 @@ void TForm_Main::Set_Field(QLineEdit* edit, const std::string& text)
 
 void TForm_Main::Apply_Language(bool english)
 {
-    QFile res(":/MULTILANG");
-    if (res.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = res.readAll();
-        for (const TLang_Line& line : Parse_MultiLang(bytes.toStdString())) {
-            const std::string name = Lang_Control_Name(line.No);
-            if (name.empty())
-                continue;
-            if (auto* control = findChild<QWidget*>(QString::fromStdString(name)))
-                Set_Caption(control, QString::fromStdString(english ? line.English : line.Korean));
-        }
+    English_ = english;
+    // The table is read once: the messages look their texts up in it.
+    if (Lang_Table_.empty()) {
+        QFile res(":/MULTILANG");
+        if (res.open(QIODevice::ReadOnly))
+            Lang_Table_ = Parse_MultiLang(res.readAll().toStdString());
+    }
+    for (const TLang_Line& line : Lang_Table_) {
+        const std::string name = Lang_Control_Name(line.No);
+        if (name.empty())
+            continue;
+        if (auto* control = findChild<QWidget*>(QString::fromStdString(name)))
+            Set_Caption(control, QString::fromStdString(english ? line.English : line.Korean));
     }
     // Resetting the fields runs the change handlers of the fields that
     // differ, which puts their core values back to the defaults too.
@@ -112,6 +131,16 @@ void TForm_Main::Apply_Language(bool english)
 
 void TForm_Main::Language_Click(bool english)
 {
+    Menu_English->setChecked(english);
+    Menu_Korean->setChecked(!english);
+    Apply_Language(english);
+    // The choice is the user's from now on, in the next run too.
+    QSettings("vantrel", "vantrel").setValue("Interface/English", english);
+}
+
+void TForm_Main::Load_Language()
+{
+    const bool english = QSettings("vantrel", "vantrel").value("Interface/English", true).toBool();
     Menu_English->setChecked(english);
     Menu_Korean->setChecked(!english);
     Apply_Language(english);

@@ -6,6 +6,7 @@
 #include "app/form_main.h"
 #include "app/job_summary.h"
 #include "app/load_progress.h"
+#include "app/version_text.h"
 #include "pdf/pdf_doc.h"
 #include "views/path_view.h"
 
@@ -20,7 +21,8 @@
 
 namespace {
 
-const QString Base_Title = "Tarvex Plt Converter v1.1";
+// One version, the build's, in the title as in the About box.
+QString Base_Title() { return "Tarvex Plt Converter " + QString::fromStdString(Program_Version_Text()); }
 const QColor Hint_Ink(0x70, 0x70, 0x70);
 const QColor Notice_Back(0xFF, 0xF2, 0xCC);
 const QColor Notice_Ink(0x9C, 0x1C, 0x00);
@@ -53,23 +55,26 @@ void Draw_Centred_Note(QImage& bitmap, const QFont& font, const QString& text, c
 void TForm_Main::Update_Title()
 {
     if (Doc_File_.empty() || Page_No_ <= 0) {
-        setWindowTitle(Base_Title);
+        setWindowTitle(Base_Title());
         return;
     }
     const int pages = PathCore_->Doc() ? PathCore_->Doc()->PageCount() : 0;
     const QString name = QFileInfo(QString::fromStdString(Doc_File_)).fileName();
-    setWindowTitle(QString("%1 - page %2/%3%4 - %5")
+    const QString marks = Job_Marks();
+    setWindowTitle(QString("%1 - page %2/%3%4%5 - %6")
                        .arg(name)
                        .arg(Page_No_)
                        .arg(pages)
                        .arg(Job_Dirty_ ? " *" : "")
-                       .arg(Base_Title));
+                       .arg(marks.isEmpty() ? QString() : " [" + marks + "]")
+                       .arg(Base_Title()));
 }
 
 void TForm_Main::Job_Changed(int page_no)
 {
     Page_No_ = page_no;
     Job_Dirty_ = true;
+    Job_Made_With_ = Inputs_Of_Core();
     Update_Title();
     Show_Job_Summary();
 }
@@ -81,7 +86,11 @@ void TForm_Main::Show_Job_Summary()
         return;
     }
     const TJob_Summary s = Job_Summary(*PathCore_);
-    SB_Job->setText(QString::fromStdString(Job_Summary_Text(s, CB_Doc_Format->currentText().toStdString())));
+    const QString summary = QString::fromStdString(Job_Summary_Text(s, CB_Doc_Format->currentText().toStdString()));
+    const QString marks = Job_Marks();
+    SB_Job->setText(marks.isEmpty() ? summary : marks.toUpper().left(1) + marks.mid(1) + " \u2014 " + summary);
+    SB_Job->setToolTip(Job_Partial() ? Partial_Text() : Job_Stale() ? Say("Save and Send run the job again first.")
+                                                                    : QString());
 }
 
 void TForm_Main::Show_Saved(const std::string& file)

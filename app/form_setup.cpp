@@ -15,7 +15,7 @@
 namespace {
 
 const char* const Folder_Labels[] = {"Input Folder (AI,PDF)", "Result Folder ( conversion success )",
-                                     "Result Folder ( conversion failed )", "Output Folder (PLT)"};
+                                     "Result Folder ( conversion failed )", "Output Folder (the chosen output format)"};
 const char* const Folder_Names[] = {"Ed_Input_Folder", "Ed_Success_Folder", "Ed_Failed_Folder", "Ed_Output_Folder"};
 
 QWidget* General_Page()

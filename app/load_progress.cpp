@@ -4,6 +4,7 @@
 #include "core/one_line_text.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -57,8 +58,13 @@ void TLoad_Progress::Step(const std::string& text)
         return;
     const std::string line = One_Line_Text(text);
     const auto first = line.find_first_not_of(' ');
-    if (first != std::string::npos)
-        Step_->setText(QString::fromStdString(line.substr(first)));
+    if (first != std::string::npos) {
+        // A step too long for its place ends in "…" rather than being cut
+        // off mid-letter; the whole of it is in the tooltip.
+        const QString step = QString::fromStdString(line.substr(first));
+        Step_->setText(QFontMetrics(Step_->font()).elidedText(step, Qt::ElideRight, Step_->width()));
+        Step_->setToolTip(step);
+    }
     if (Clock_.elapsed() < Delay_.count())
         return;
     Show();

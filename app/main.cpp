@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <clocale>
 
@@ -26,5 +27,12 @@ int main(int argc, char* argv[])
     if (QScreen* screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
+    // Files given by a file manager ("Open with", the desktop file's %F)
+    // open once the window is up.
+    std::vector<std::string> files;
+    for (const QString& arg : app.arguments().mid(1))
+        files.push_back(arg.toStdString());
+    if (!files.empty())
+        QTimer::singleShot(0, &window, [&window, files]() { window.Open_Start_Files(files); });
     return app.exec();
 }

@@ -69,3 +69,13 @@ std::string Lang_Control_Name(int no)
         return {};
     return Lang_Controls[static_cast<std::size_t>(no - 1)];
 }
+
+std::string Lang_Text(const std::vector<TLang_Line>& table, const std::string& english, bool in_english)
+{
+    if (in_english)
+        return english;
+    for (const TLang_Line& line : table)
+        if (line.No > static_cast<int>(Lang_Controls.size()) && line.English == english)
+            return line.Korean;
+    return english;
+}

@@ -19,5 +19,10 @@ struct TLang_Line {
 std::vector<TLang_Line> Parse_MultiLang(const std::string& text);
 
 // The object name of the control a table number sets; empty for numbers
-// without a control (such as 22).
+// without a control (such as 22, and the messages from 1001 on).
 std::string Lang_Control_Name(int no);
+
+// The messages the window shows are table lines too, found by their
+// English text so that the code reads as it shows in English: the line's
+// text in the language asked, or english itself when no line holds it.
+std::string Lang_Text(const std::vector<TLang_Line>& table, const std::string& english, bool in_english);

@@ -35,11 +35,13 @@ TView_Xform Fit_Content(const TRenderInfo& info)
         half_w = w / 2;
         half_h = a * half_w;
     }
-    const double left = W / 2 - half_w, top = H / 2 - half_h;
     double sx = 2 * half_w, sy = 2 * half_h;
     if (!(sx >= 1) || !(sy >= 1))
         sx = sy = 1;
-    return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(sx / cw)};
+    const double zoom = sx / cw;
+    // The page origin sits where the content box's corner puts it.
+    const double left = W / 2 - half_w - info.Origin.X * zoom, top = H / 2 - half_h - info.Origin.Y * zoom;
+    return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(zoom)};
 }
 
 }  // namespace
@@ -75,7 +77,15 @@ void TPDF_PathView::Redraw(int how)
 
 void TPDF_PathView::Set_Page_Size(TfPt size)
 {
+    Info_.Origin = {};
     Info_.Content = size;
+    Redraw(0);
+}
+
+void TPDF_PathView::Set_Content_Box(TfRect box)
+{
+    Info_.Origin = {box.Left, box.Top};
+    Info_.Content = {box.Right - box.Left, box.Bottom - box.Top};
     Redraw(0);
 }
 

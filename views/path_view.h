@@ -14,6 +14,7 @@
 // What the view hands its OnRender handler (by reference).
 struct TRenderInfo {
     TfPt Content;          // points shown: the page size once a page is read
+    TfPt Origin;           // where the content starts, in page points
     float Margin = 5;      // pixels kept free around fitted content
     TfPt View;             // the control's size in pixels, set at every re-render
     bool Zoom_Set = false; // false: fitted at every paint; true: the user's zoom
@@ -55,6 +56,9 @@ public:
     // the bitmap dirty.
     void Redraw(int how);
     void Set_Page_Size(TfPt size);
+    // Fits the box (page points) rather than the page alone: a job whose
+    // paths reach beyond the page.
+    void Set_Content_Box(TfRect box);
     void Zoom_Reset();
     void Zoom_Fit();
     // Keyboard zoom: one wheel step about the middle of the view.

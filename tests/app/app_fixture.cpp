@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app_fixture.h"
 
+#include "app/version_text.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -70,14 +73,25 @@ bool Make_Plot(const std::string& path)
 void Form_Main_Test::SetUp()
 {
     ASSERT_FALSE(Dir.Path().empty());
+    // Each test starts with the window's first-run language.
+    QSettings("vantrel", "vantrel").remove("Interface");
     Form = std::make_unique<TForm_Main>();
     Form->OnMessage = [this](const QString& title, const QString& text) { Messages.push_back({title, text}); };
+    Form->OnInfo = Form->OnMessage;
+    Form->OnConfirm = [this](const QString& title, const QString& text) {
+        Questions.push_back({title, text});
+        return Answer;
+    };
     Form->OnColorDialog = [](QColor&) { return false; };
     Form->OnOpenDialog = []() { return QString(); };
     Form->OnOpenUrl = [](const QString&) {};
 }
 
-void Form_Main_Test::TearDown() { Form.reset(); }
+void Form_Main_Test::TearDown()
+{
+    Form.reset();
+    QSettings("vantrel", "vantrel").remove("Interface");
+}
 
 void Form_Main_Test::Show_Active()
 {
@@ -90,6 +104,8 @@ void Form_Main_Test::Show_Active()
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
 }
+
+QString Base_Title() { return "Tarvex Plt Converter " + QString::fromStdString(Program_Version_Text()); }
 
 QString Form_Main_Test::Memo_Text() const { return Child<QPlainTextEdit>("Memo_Debug")->toPlainText(); }
 

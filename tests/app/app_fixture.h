@@ -44,6 +44,9 @@ struct TMessage {
     QString Title, Text;
 };
 
+// The title the window shows without a document.
+QString Base_Title();
+
 // A window as the user gets it, with messages recorded instead of shown.
 class Form_Main_Test : public ::testing::Test {
 protected:
@@ -64,7 +67,11 @@ protected:
     void Show_Active();
 
     std::unique_ptr<TForm_Main> Form;
+    // Faults and results told, in order; the questions asked, answered
+    // with Answer.
     std::vector<TMessage> Messages;
+    std::vector<TMessage> Questions;
+    bool Answer = true;
     TTemp_Dir Dir;
 };
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <poll.h>
@@ -138,6 +139,7 @@ TEST_F(Form_Main_Test, send_saves_and_writes_the_job_to_the_cutter)
         return bytes;
     });
     Form->Btn_SendClick();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Sending(); }, 60000));
     const std::string file = Dir.File("card_plot.plt");
     EXPECT_EQ(got.get(), Read_File(file));
     EXPECT_TRUE(Memo_Text().contains(QString::fromStdString("- Sent : " + tty))) << Memo_Text().toStdString();
@@ -146,6 +148,7 @@ TEST_F(Form_Main_Test, send_saves_and_writes_the_job_to_the_cutter)
     // A device that is not there: the reason is shown and logged.
     Core().Cutter.Send_Device = Dir.File("no/such/tty");
     Form->Btn_SendClick();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Sending(); }, 60000));
     EXPECT_TRUE(Said(Messages, "Cannot send the job"));
     EXPECT_TRUE(Memo_Text().contains("- Not Sent : cannot open")) << Memo_Text().toStdString();
 }

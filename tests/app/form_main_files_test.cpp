@@ -153,19 +153,26 @@ TEST_F(Form_Main_Test, preview_selects_the_page_to_read)
     EXPECT_FALSE(Core().ObjHs_.empty());
 }
 
-TEST_F(Form_Main_Test, drop_of_unknown_files_only_clears)
+// Nothing the window reads: the document on screen stays whole, with its
+// name, its report and its page, and the user is told.
+TEST_F(Form_Main_Test, drop_of_unknown_files_keeps_the_document)
 {
     const std::string doc = Dir.File("card.pdf");
     ASSERT_TRUE(Make_Doc(doc, {"KissCut"}));
     Form->Drop_Files({doc});
     ASSERT_EQ(Form->Doc_File(), doc);
+    const QString pane = Memo_Text(), title = Form->windowTitle();
     const std::string dst = Dir.File("s.dst"), txt = Dir.File("a.txt");
     ASSERT_TRUE(Write_Text(dst, "x"));
     ASSERT_TRUE(Write_Text(txt, "x"));
     Form->Drop_Files({txt, dst});
-    EXPECT_TRUE(Form->Doc_File().empty());
-    EXPECT_EQ(Memo_Text(), "");
-    EXPECT_FALSE(Core().ObjHs_.empty());  // the page stays on screen
+    EXPECT_EQ(Form->Doc_File(), doc);
+    EXPECT_EQ(Memo_Text(), pane);
+    EXPECT_EQ(Form->windowTitle(), title);
+    EXPECT_FALSE(Core().ObjHs_.empty());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Title, "Cannot open document");
+    EXPECT_TRUE(Messages[0].Text.startsWith("a.txt")) << Messages[0].Text.toStdString();
 }
 
 TEST_F(Form_Main_Test, save_names_of_the_presets)
@@ -313,8 +320,13 @@ TEST_F(Form_Main_Test, close_forgets_the_document)
     EXPECT_EQ(Child<QComboBox>("CB_HalfCut_Name")->count(), 0);
     EXPECT_EQ(Child<QComboBox>("CB_FlexCut_Name")->count(), 0);
     EXPECT_EQ(Memo_Text(), "");
+    // Save and Send without a document say so rather than nothing.
     Form->Btn_FileClick();
+    Form->Btn_SendClick();
     EXPECT_FALSE(fs::exists(Dir.File("card_plot.plt")));
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[0].Title, "Nothing to save");
+    EXPECT_EQ(Messages[1].Title, "Nothing to send");
 }
 
 TEST_F(Form_Main_Test, open_menu_takes_documents_only)
@@ -347,7 +359,7 @@ TEST_F(Form_Main_Test, load_warnings_shown_once_per_load)
     Form->Drop_Files({doc});
     EXPECT_EQ(Form->Doc_File(), doc);
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].Title, "Document read with warnings");
+    EXPECT_EQ(Messages[0].Title, "Page not read in full");
     EXPECT_TRUE(Messages[0].Text.contains("not read in full")) << Messages[0].Text.toStdString();
     const QString pane = Memo_Text();
     const int at = pane.indexOf("Warning : page 1 not read in full");

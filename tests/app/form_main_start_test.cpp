@@ -2,6 +2,7 @@
 // The main window after start-up, its languages, its number fields in
 // other locales, and what its option boxes, toggles and swatches change.
 #include "app/color_swatch.h"
+#include "app/form_setup.h"
 #include "app/form_splash.h"
 #include "app/image_button.h"
 #include "app/multilang.h"
@@ -26,13 +27,16 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+
 namespace app_test {
 namespace {
 
 TEST_F(Form_Main_Test, start_up_state)
 {
     EXPECT_EQ(Form->objectName(), "Form_Main");
-    EXPECT_EQ(Form->windowTitle(), "Tarvex Plt Converter v1.1");
+    EXPECT_EQ(Form->windowTitle(), Base_Title());
     EXPECT_EQ(Form->size(), QSize(1021, 886));
     EXPECT_EQ(Form->minimumSize(), QSize(660, 800));
     EXPECT_TRUE(Form->Doc_File().empty());
@@ -345,6 +349,90 @@ TEST(Form_Splash, closes_after_three_ticks_or_at_the_tick_after_a_click)
     EXPECT_TRUE(clicked->isVisible());
     clicked->Timer_Tick();
     EXPECT_TRUE(!clicked || !clicked->isVisible());
+}
+
+}  // namespace
+}  // namespace app_test
+
+namespace app_test {
+namespace {
+
+// The program started with files, as a file manager starts it: the first
+// document opens; a file that is missing or no document is told.
+TEST_F(Form_Main_Test, start_files_open_the_first_document)
+{
+    const std::string doc = Dir.File("card.pdf"), txt = Dir.File("notes.txt");
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut"}));
+    ASSERT_TRUE(Write_Text(txt, "x"));
+    const struct {
+        const char* Name;
+        std::vector<std::string> Args;
+        bool Opens;
+    } cases[] = {
+        {"a document", {doc}, true},
+        {"a text file before the document", {txt, doc}, true},
+        {"a missing document", {Dir.File("gone.pdf")}, false},
+        {"no document at all", {txt}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form->Menu_File_CloseClick();
+        Messages.clear();
+        Form->Open_Start_Files(c.Args);
+        EXPECT_EQ(Form->Doc_File(), c.Opens ? doc : std::string());
+        EXPECT_EQ(Messages.size(), c.Opens ? 0u : 1u);
+    }
+    // The desktop file hands the chosen files over.
+    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    std::ifstream desktop(source / "app/resources/vantrel.desktop");
+    std::string line, exec;
+    while (std::getline(desktop, line))
+        if (line.rfind("Exec=", 0) == 0)
+            exec = line;
+    EXPECT_EQ(exec, "Exec=vantrel %F");
+}
+
+TEST_F(Form_Main_Test, language_choice_is_kept_for_the_next_run)
+{
+    Child<QAction>("Menu_Korean")->trigger();
+    Form = std::make_unique<TForm_Main>();
+    EXPECT_TRUE(Child<QAction>("Menu_Korean")->isChecked());
+    EXPECT_FALSE(Child<QAction>("Menu_English")->isChecked());
+    EXPECT_EQ(Child<QCheckBox>("CB_Opti_SameObj")->text(), QString::fromUtf8("중복 객체 제거"));
+    EXPECT_EQ(Form->Say("Nothing to cut"), QString::fromUtf8("자를 것이 없습니다"));
+    Child<QAction>("Menu_English")->trigger();
+    Form = std::make_unique<TForm_Main>();
+    EXPECT_TRUE(Child<QAction>("Menu_English")->isChecked());
+    EXPECT_EQ(Form->Say("Nothing to cut"), "Nothing to cut");
+}
+
+// Quitting with a job not saved asks first; No keeps the window.
+TEST_F(Form_Main_Test, quitting_an_unsaved_job_asks)
+{
+    const std::string doc = Dir.File("card.pdf");
+    ASSERT_TRUE(Make_Doc(doc, {"KissCut"}));
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    Form->Drop_Files({doc});
+    Answer = false;
+    Child<QAction>("Menu_File_Exit")->trigger();
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0].Title, "Unsaved job");
+    EXPECT_TRUE(Form->isVisible());
+    // Saved: nothing to ask.
+    Form->Btn_FileClick();
+    Child<QAction>("Menu_File_Exit")->trigger();
+    EXPECT_EQ(Questions.size(), 1u);
+    EXPECT_FALSE(Form->isVisible());
+}
+
+TEST_F(Form_Main_Test, hot_folder_button_and_setup_tell_what_they_do)
+{
+    EXPECT_TRUE(Child<QWidget>("Btn_HotFolder")->toolTip().startsWith("Hot folder")) <<
+        Child<QWidget>("Btn_HotFolder")->toolTip().toStdString();
+    TForm_Setup setup(Form.get());
+    for (const QLabel* label : setup.findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains("PLT")) << label->text().toStdString();
 }
 
 }  // namespace

@@ -17,27 +17,26 @@
 namespace app_test {
 namespace {
 
-const QString Base = "Tarvex Plt Converter v1.1";
 
 QColor Field_Back(QLineEdit* edit) { return edit->palette().color(QPalette::Base); }
 
 TEST_F(Form_Main_Test, title_names_document_page_and_unsaved_job)
 {
-    EXPECT_EQ(Form->windowTitle(), Base);
+    EXPECT_EQ(Form->windowTitle(), Base_Title());
     const std::string doc = Dir.File("pages.pdf");
     ASSERT_TRUE(Make_Pages(doc, 3));
     Form->Drop_Files({doc});
-    EXPECT_EQ(Form->windowTitle(), "pages.pdf - page 1/3 * - " + Base);
+    EXPECT_EQ(Form->windowTitle(), "pages.pdf - page 1/3 * - " + Base_Title());
     Form->PreviewSelect(*Form->Preview()->Groups()[0]->Pages[1]);
-    EXPECT_EQ(Form->windowTitle(), "pages.pdf - page 2/3 * - " + Base);
+    EXPECT_EQ(Form->windowTitle(), "pages.pdf - page 2/3 * - " + Base_Title());
     Form->Btn_FileClick();
-    EXPECT_EQ(Form->windowTitle(), "pages.pdf - page 2/3 - " + Base);
+    EXPECT_EQ(Form->windowTitle(), "pages.pdf - page 2/3 - " + Base_Title());
     EXPECT_FALSE(Form->Job_Dirty());
     // Reading the page again is a new job to save.
     Form->Btn_Flip_HorzClick();
     EXPECT_TRUE(Form->windowTitle().contains(" * - "));
     Form->Menu_File_CloseClick();
-    EXPECT_EQ(Form->windowTitle(), Base);
+    EXPECT_EQ(Form->windowTitle(), Base_Title());
 }
 
 TEST_F(Form_Main_Test, status_bar_sums_up_the_job_and_names_the_saved_file)

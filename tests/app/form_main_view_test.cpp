@@ -144,3 +144,52 @@ INSTANTIATE_TEST_SUITE_P(Ratios, Form_View_Test, ::testing::Values(1.0, 2.0));
 
 }  // namespace
 }  // namespace app_test
+
+namespace app_test {
+namespace {
+
+// Cut paths placed far beyond the page: the view fits them in with the
+// page, and the window says they reach beyond it.
+TEST_F(Form_Main_Test, fit_takes_in_paths_beyond_the_page)
+{
+    TPDF_Fixture pdf;
+    const int kiss = pdf.Add_Layer("KissCut");
+    TFix_Page& page = pdf.Add_Page(400, 300);
+    page.Contents.push_back(TFix_Content()
+                                .Layer(kiss)
+                                .Stroke_Rgb(1, 0, 0)
+                                .Rect(40, 40, 60, 40)
+                                .Stroke()
+                                .Rect(1100, 100, 60, 40)
+                                .Stroke()
+                                .End()
+                                .Str());
+    const std::string doc = Dir.File("wide.pdf");
+    ASSERT_TRUE(pdf.Save(doc));
+    TPDF_PathView* view = Form->PathView();
+    view->resize(400, 300);
+    Form->Drop_Files({doc});
+    ASSERT_EQ(Core().ObjHs_.size(), 2u);
+    EXPECT_GE(view->Info().Content.X, 1160.f - 1);
+    EXPECT_TRUE(Form->windowTitle().contains("cut paths reach beyond the page")) << Form->windowTitle().toStdString();
+    EXPECT_TRUE(Memo_Text().contains("Cut paths reach beyond the page")) << Memo_Text().toStdString();
+    view->Fit_To_Window();
+    view->Update_Bitmap();
+    TView_Xform xf;
+    view->Get_Xform(xf);
+    for (const auto& obj : Core().ObjHs_) {
+        EXPECT_GE(xf.Dx + obj->Box.Left * xf.Zoom, 0.f);
+        EXPECT_LE(xf.Dx + obj->Box.Right * xf.Zoom, float(view->width()));
+        EXPECT_GE(xf.Dy + obj->Box.Top * xf.Zoom, 0.f);
+        EXPECT_LE(xf.Dy + obj->Box.Bottom * xf.Zoom, float(view->height()));
+    }
+    // A page whose paths stay on it fits the page alone.
+    const std::string card = Dir.File("card.pdf");
+    ASSERT_TRUE(Make_Doc(card, {"KissCut"}));
+    Form->Drop_Files({card});
+    EXPECT_FLOAT_EQ(view->Info().Content.X, 400.f);
+    EXPECT_FALSE(Form->windowTitle().contains("beyond"));
+}
+
+}  // namespace
+}  // namespace app_test

@@ -50,15 +50,37 @@ TEST(MultiLang_Resource, carries_the_whole_table)
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_EQ(bytes.count("\r\n"), bytes.count("\n"));
     const auto lines = Parse_MultiLang(bytes.toStdString());
-    ASSERT_EQ(lines.size(), 22u);
+    // The 22 captions, then the messages from 1001 on, each in both
+    // languages.
+    ASSERT_GT(lines.size(), 22u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].No, int(i) + 1);
+        EXPECT_EQ(lines[i].No, i < 22 ? int(i) + 1 : int(i) - 22 + 1001);
         EXPECT_FALSE(lines[i].Korean.empty());
         EXPECT_FALSE(lines[i].English.empty());
     }
     EXPECT_EQ(lines[3].Korean, "(둘레  :           mm)");
     EXPECT_EQ(lines[3].English, "(Length :         mm)");
     EXPECT_EQ(lines[21].English, "Rotate 180deg");
+}
+
+TEST(Lang_Text, messages_by_their_english_text)
+{
+    const std::vector<TLang_Line> table{{3, "작은", "Nothing to cut"}, {1001, "자를 것이 없습니다", "Nothing to cut"},
+                                        {1002, "%1 페이지", "Page %1"}};
+    const struct {
+        const char* English;
+        bool In_English;
+        const char* Shown;
+    } cases[] = {
+        {"Nothing to cut", true, "Nothing to cut"},
+        // A caption's line (below 1001) is no message.
+        {"Nothing to cut", false, "자를 것이 없습니다"},
+        {"Page %1", false, "%1 페이지"},
+        // A text the table lacks shows in English rather than not at all.
+        {"Not in the table", false, "Not in the table"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Lang_Text(table, c.English, c.In_English), c.Shown) << c.English;
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "app/hot_worker_args.h"
+
+#include "app/cli/cli_options.h"
+#include "output/out_format.h"
+
+#include <cstdio>
+
+namespace {
+
+// Numbers as the command line reads them: "." and enough digits that the
+// float read back is the one written.
+std::string Num(float v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", double(v));
+    return buf;
+}
+
+std::string Colour(TColor c)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", unsigned(c & 0xFF), unsigned((c >> 8) & 0xFF),
+                  unsigned((c >> 16) & 0xFF));
+    return buf;
+}
+
+}  // namespace
+
+std::vector<std::string> Hot_Worker_Args(const THot_Job_Settings& s, const std::string& out_dir)
+{
+    std::vector<std::string> a{"--quiet"};
+    for (const TRoute_Name& r : Route_Names)
+        if (r.Style == s.Route)
+            a.insert(a.end(), {"--route", r.Name});
+    const std::pair<bool, const char*> passes[] = {{s.Same_Obj, "--no-same-obj"}, {s.Small_Obj, "--no-small-obj"},
+                                                   {s.Adjust_Start, "--no-adjust-start"}, {s.Line, "--no-line"},
+                                                   {s.Curve, "--no-curve"}, {s.Near, "--no-near"}};
+    for (const auto& [on, off] : passes)
+        if (!on)
+            a.push_back(off);
+    a.insert(a.end(), {"--small-obj", Num(s.Small_Obj_Mm), "--line", Num(s.Line_Mm), "--curve", Num(s.Curve_Mm),
+                       "--near", Num(s.Near_Mm)});
+    if (s.Include_Fill)
+        a.push_back("--include-fill");
+    a.insert(a.end(), {"--format", std::to_string(s.Format), "--out-dir", out_dir});
+    if (s.Format >= 0 && s.Format < int(Out_Presets.size())) {
+        const TPreset_Param param = Out_Presets[std::size_t(s.Format)].Param;
+        if (param == ppCurve_Res)
+            a.insert(a.end(), {"--curve-res", Num(s.Param)});
+        else if (param == ppStitch_Len)
+            a.insert(a.end(), {"--stitch", Num(s.Param)});
+    }
+    // The cutter's settings only where they differ from none, so that a
+    // plain job is written exactly as the command line writes it.
+    const TCutter_Options& c = s.Cutter;
+    if (c.Overcut_Mm > 0)
+        a.insert(a.end(), {"--overcut", Num(c.Overcut_Mm)});
+    if (c.Blade_Offset_Mm > 0)
+        a.insert(a.end(), {"--blade-offset", Num(c.Blade_Offset_Mm), "--blade-angle", Num(c.Blade_Angle)});
+    const auto& pens = Default_Pen_Colors();
+    for (std::size_t i = 0; i < pens.size(); ++i)
+        if (c.Pen_Color[i] != pens[i])
+            a.insert(a.end(), {"--pen", std::to_string(i + 1) + "=" + Colour(c.Pen_Color[i])});
+    if (c.Nearest_Pen)
+        a.push_back("--nearest-pen");
+    return a;
+}
