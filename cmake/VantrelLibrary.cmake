@@ -16,11 +16,13 @@ function(vantrel_library name dir)
   vantrel_strict(${name})
 endfunction()
 
-# vantrel_strict(NAME): product code builds without a warning. Tests and
-# benchmarks keep plain warnings: the compiler's false positives inside the
-# standard library show up there.
+# vantrel_strict(NAME): product code builds without a warning. Warnings
+# stop the build only with VANTREL_WERROR (the developers' scripts and CI
+# set it): a packager's compiler or flags may warn where ours do not.
 function(vantrel_strict name)
-  target_compile_options(${name} PRIVATE -Werror)
+  if(VANTREL_WERROR)
+    target_compile_options(${name} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # vantrel_gtest(NAME DIR LIBS...): one GoogleTest program of every test

@@ -96,7 +96,7 @@ bool TBest_Search::Best_Entries()
             in = out = it.Verts.size() <= size_t(kMax_DP_Verts) ? it.Verts[size_t(c)] : S(x);
         }
     };
-    std::vector<double> cost(size_t(first[size_t(N_)]));
+    std::vector<double> cost(static_cast<size_t>(first[size_t(N_)]));
     std::vector<int> back(cost.size(), 0);
     TfPt in, out, pin, pout;
     for (int k = 0; k < N_; ++k) {

@@ -142,6 +142,7 @@ const std::map<std::string, TFlag_Action>& Flags()
         {"--include-fill", [](TCli_Options& o) { o.Include_Fill = true; }},
         {"--print-source", [](TCli_Options& o) { o.Print_Source = true; }},
         {"--quiet", [](TCli_Options& o) { o.Quiet = true; }},
+        {"--verbose", [](TCli_Options& o) { o.Verbose = true; }},
         {"--whole-only", [](TCli_Options& o) { o.Whole_Only = true; }},
     };
     return flags;
@@ -457,6 +458,8 @@ std::string Cli_Usage()
            "                       were read whole (exit status 3 otherwise); the hot\n"
            "                       folder's workers run with it\n"
            "  --quiet              no progress line on the terminal\n"
+           "  --verbose            also print the writers' diagnostics (the stitch\n"
+           "                       plan of dst: one line per stitch run)\n"
            "\n"
            "Report:\n"
            "  --report json        one JSON document on standard output for the whole\n"

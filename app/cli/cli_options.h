@@ -81,6 +81,7 @@ struct TCli_Options {
     bool Whole_Only = false;
     // No progress line on the terminal.
     bool Quiet = false;
+    bool Verbose = false;  // the writers' diagnostics too (the stitch plan)
     // The machine-readable report: on standard output (the messages then go
     // to standard error) or into a file.
     bool Report_Json = false;

@@ -96,10 +96,11 @@ bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, 
     bool ok = true;
     Save_Plots(core, requests, [&](size_t i, const TStrings& plan, const TSave_Result& result) {
         const std::string& file = requests[i].File;
-        // The stitch writer's plan is its diagnostics, shown as the window
-        // shows it.
-        for (const auto& line : plan)
-            out << line << "\n";
+        // The stitch writer's plan is its diagnostics: hundreds of lines
+        // the window's message view keeps, on a terminal only when asked.
+        if (opts.Verbose)
+            for (const auto& line : plan)
+                out << line << "\n";
         out.flush();
         if (result.Error) {
             // The writers' reasons already name the file.

@@ -426,4 +426,29 @@ TEST_F(Form_Main_Test, failed_open_keeps_the_previous_job_together)
     }
 }
 
+// The list opens on the layer the command line would take: never a QR
+// code, a spare mark layer or the full cut; the setting's name first.
+TEST_F(Form_Main_Test, automatic_half_cut_skips_codes_and_marks)
+{
+    struct {
+        const char* name;
+        std::vector<std::string> layers;
+        const char* chosen;
+    } cases[] = {
+        {"QR layers before KissCut", {"My QRCode layer", "QR-Code", "KissCut"}, "KissCut"},
+        {"code and spare marks first", {"My QRCode layer", "blackmark", "mySummaCutMark", "Labels"}, "Labels"},
+        {"full cut first", {"FlexCut", "Labels"}, "Labels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string doc = Dir.File("auto.pdf");
+        ASSERT_TRUE(Make_Doc(doc, c.layers));
+        // Each document starts from the setting's name, as after start-up.
+        Core().Layer_HalfCut = "KissCut";
+        Form->Drop_Files({doc});
+        EXPECT_EQ(Child<QComboBox>("CB_HalfCut_Name")->currentText().toStdString(), c.chosen);
+        EXPECT_EQ(Core().Layer_HalfCut, c.chosen);
+    }
+}
+
 }  // namespace app_test

@@ -240,8 +240,9 @@ TEST_F(Cli_Run_Test, DamagedPageContentIsReportedWithItsOwnStatus)
         std::set<std::string> seen;
         for (std::string line; std::getline(lines, line);)
             EXPECT_TRUE(seen.insert(line).second) << "said twice: " << line;
-        if (!c.undecodable)
+        if (!c.undecodable) {
             EXPECT_NE(out.str().find("Half Cut : Labels"), std::string::npos) << "what could be read is reported";
+        }
     }
 }
 

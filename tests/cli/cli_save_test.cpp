@@ -234,3 +234,18 @@ TEST_F(Cli_Save_Test, OverlayFailures)
 }
 
 }  // namespace
+
+// The stitch plan (a line per stitch run) is for the window's pane and for
+// --verbose, not for every terminal run of the stitch format.
+TEST_F(Cli_Save_Test, StitchPlanOnlyWhenVerbose)
+{
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "plain");
+        std::vector<std::string> args{"--format", "dst", "--out-dir", (dir / "out").string()};
+        if (verbose)
+            args.push_back("--verbose");
+        ASSERT_EQ(Run(args), Cli_Ok) << err.str();
+        EXPECT_EQ(out.str().find("\nMove\n") != std::string::npos, verbose) << out.str();
+        EXPECT_NE(out.str().find("- Plotter Saved :"), std::string::npos);
+    }
+}

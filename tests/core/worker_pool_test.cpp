@@ -64,7 +64,9 @@ TEST(Worker_Pool, Every_Task_Once_The_First_On_The_Caller)
             ++seen[size_t(i)];
         });
         for (int i = 0; i < n; ++i) ASSERT_EQ(seen[size_t(i)].load(), 1) << n << " " << i;
-        if (n > 0) EXPECT_EQ(first, std::this_thread::get_id()) << n;
+        if (n > 0) {
+            EXPECT_EQ(first, std::this_thread::get_id()) << n;
+        }
     }
 }
 

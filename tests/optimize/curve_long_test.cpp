@@ -70,7 +70,8 @@ TEST(Curve_Long, Sorted_Search_Marks_As_The_Plain_Test)
         Optimize_Curve(*core, fast, 1);
         Ref_Curve(plain, 1);
         EXPECT_EQ(Marks(fast), Marks(plain)) << c.Name;
-        if (c.Want >= 0)
+        if (c.Want >= 0) {
             EXPECT_EQ(fast[0]->Ops[1].Curve_Mark, c.Want) << c.Name;
+        }
     }
 }

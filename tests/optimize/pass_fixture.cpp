@@ -53,19 +53,18 @@ std::unique_ptr<TPath_Obj> Rect(float l, float t, float r, float b)
 std::unique_ptr<TPath_Obj> Circle(float cx, float cy, float rad, int pieces)
 {
     auto at = [&](float dx, float dy) { return TfPt{cx + dx, cy + dy}; };
-    std::vector<TPath_Op> ops{Op_Move(at(rad, 0))};
+    // Built whole: GCC 12 at -O3 warns falsely about push_back on a vector
+    // of operations grown from an initialiser list.
     if (pieces == 2) {
-        float h = rad * 4 / 3;
-        ops.push_back(Op_Curve(at(rad, 0), at(rad, h), at(-rad, h), at(-rad, 0)));
-        ops.push_back(Op_Curve(at(-rad, 0), at(-rad, -h), at(rad, -h), at(rad, 0)));
-    } else {
-        float k = rad * 0.5522847498f;
-        ops.push_back(Op_Curve(at(rad, 0), at(rad, k), at(k, rad), at(0, rad)));
-        ops.push_back(Op_Curve(at(0, rad), at(-k, rad), at(-rad, k), at(-rad, 0)));
-        ops.push_back(Op_Curve(at(-rad, 0), at(-rad, -k), at(-k, -rad), at(0, -rad)));
-        ops.push_back(Op_Curve(at(0, -rad), at(k, -rad), at(rad, -k), at(rad, 0)));
+        const float h = rad * 4 / 3;
+        return Obj_Of({Op_Move(at(rad, 0)), Op_Curve(at(rad, 0), at(rad, h), at(-rad, h), at(-rad, 0)),
+                       Op_Curve(at(-rad, 0), at(-rad, -h), at(rad, -h), at(rad, 0))});
     }
-    return Obj_Of(std::move(ops));
+    const float k = rad * 0.5522847498f;
+    return Obj_Of({Op_Move(at(rad, 0)), Op_Curve(at(rad, 0), at(rad, k), at(k, rad), at(0, rad)),
+                   Op_Curve(at(0, rad), at(-k, rad), at(-rad, k), at(-rad, 0)),
+                   Op_Curve(at(-rad, 0), at(-rad, -k), at(-k, -rad), at(0, -rad)),
+                   Op_Curve(at(0, -rad), at(k, -rad), at(rad, -k), at(rad, 0))});
 }
 
 std::unique_ptr<TPath_Obj> Copy_Obj(const TPath_Obj& obj) { return std::make_unique<TPath_Obj>(obj); }

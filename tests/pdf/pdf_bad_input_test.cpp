@@ -19,6 +19,11 @@ std::vector<unsigned char> Encrypted(const std::vector<unsigned char>& plain, co
     fz_stream* stm = nullptr;
     pdf_document* doc = nullptr;
     fz_output* o = nullptr;
+    fz_var(in);
+    fz_var(buf);
+    fz_var(stm);
+    fz_var(doc);
+    fz_var(o);
     fz_try(ctx)
     {
         in = fz_new_buffer_from_copied_data(ctx, plain.data(), plain.size());
@@ -81,8 +86,9 @@ TEST(PDF_Bad_Input, Previous_Document_Stays)
 {
     for (const TBad_Case& c : Bad_Cases()) {
         SCOPED_TRACE(c.name);
-        if (std::string(c.name) == "encrypted")
+        if (std::string(c.name) == "encrypted") {
             ASSERT_FALSE(c.bytes.empty());
+        }
         TTemp_Dir dir;
         std::string path = dir.File("bad.pdf");
         if (!c.missing)

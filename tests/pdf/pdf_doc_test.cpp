@@ -52,8 +52,9 @@ TEST(PDF_Doc, Information_Survives_Save_And_Load)
     const std::string values[] = {"1.6", "Ann Åström", "Title (with) \\ brackets", "Subject", "cut, print",
                                   "Creator app", "anything", "D:20170729123456+09'00'", ""};
     for (int key = 0; key < 9; ++key)
-        if (key != ikModDate)
+        if (key != ikModDate) {
             EXPECT_TRUE(rig.Doc->Set_Info(key, values[key])) << key;
+        }
     std::vector<unsigned char> bytes;
     ASSERT_TRUE(rig.Doc->Save_To_Stream(bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "%PDF-1.6");
