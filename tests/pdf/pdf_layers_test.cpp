@@ -297,7 +297,7 @@ TEST(PDF_Layers, List_Read_At_Once_Matches_Item_By_Item)
          {{"A", true, true}, {"B", true, true}, {"C", false, true}},
          "[{1} [[[[[[[[[[[[[[[[[[[[{2}]]]]]]]]]]]]]]]]]]]] {3}]"},
         {"two groups of one name, an entry that is neither group nor text",
-         {{"Cut", true, true}, {"Cut", false, true}, {"Mark", true, true}},
+         {{"Cut", true, true}, {"Cut", true, true}, {"Mark", false, true}},
          "[{1} 42 /Name {2} [{3}] {3}]"},
         {"plain order", {{"One", true, true}, {"Two", false, true}}, ""},
     };
@@ -364,5 +364,32 @@ TEST(PDF_Layers, List_Read_At_Once_Matches_Item_By_Item)
                 if (item->Layer_ID != 0 && item->Layer_ID == groups[j].id)
                     EXPECT_EQ(item->Is_Visible(), c.layers[j].on) << i;
         }
+    }
+}
+
+// MuPDF hands text over NUL-ended; a NUL inside a layer's name must not cut
+// the name short. NULs at the very end are a writer's terminator.
+TEST(PDF_Layers, Names_With_A_Nul_Are_Read_In_Full)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string name, read;
+    } cases[] = {
+        {"Cut\0Extra"s, "Cut\0Extra"s},
+        {"\0Lead"s, "\0Lead"s},
+        {"Caf\xC3\xA9\0\0Two"s, "Caf\xC3\xA9\0\0Two"s},
+        {"Ending\0\0"s, "Ending"s},
+    };
+    for (const auto& c : cases) {
+        TPDF_Fixture pdf;
+        pdf.Add_Layer(c.name);
+        pdf.Add_Page(100, 100);
+        TComp_Rig rig;
+        ASSERT_TRUE(rig.Load(pdf));
+        const TPDF_Layers& layers = *rig.Doc->Page()->Layers();
+        ASSERT_EQ(layers.Count(), 3);
+        EXPECT_EQ(layers.Layer_At(1)->Layer_Name, c.read);  // the order item
+        EXPECT_EQ(layers.Layer_At(2)->Layer_Name, c.read);  // the group
+        EXPECT_TRUE(layers.Exists(c.read));
     }
 }
