@@ -4,6 +4,11 @@
 #include "app/file_kind.h"
 #include "core/text_format.h"
 
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // A layer name is the document author's text; a "/" in it would put the
@@ -19,7 +24,75 @@ std::string Name_Part(std::string s)
     return s;
 }
 
+// The stitch length as the name shows it: one decimal when that is the
+// whole value (2.5 stays "2.5"), otherwise as many as it takes, so that
+// 2.501 and 2.504 do not both become "2.5" and one file replace the other.
+std::string Stitch_Text(float mm)
+{
+    const std::string short_text = Fmt("%2.1f", mm);
+    if (std::strtof(short_text.c_str(), nullptr) == mm)
+        return short_text;
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, mm, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(buf, end) : short_text;
+}
+
+// A file name holds at most 255 bytes. The room kept below that lets a
+// clash with another entry's name add the format's name.
+constexpr std::size_t Name_Bytes = 255 - 16;
+
+std::string Hex32(std::uint32_t v)
+{
+    char buf[9];
+    std::snprintf(buf, sizeof buf, "%08x", v);
+    return buf;
+}
+
+// FNV-1a of the whole name: two long names that share their first bytes
+// still get different files.
+std::uint32_t Name_Hash(const std::string& s)
+{
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : s)
+        h = (h ^ c) * 16777619u;
+    return h;
+}
+
+// The layer part of the stitch file's name, cut to room bytes (whole UTF-8
+// characters) plus "~" and a checksum of the whole name when it is longer.
+std::string Layer_Part(const std::string& layer, std::size_t room, bool* cut)
+{
+    std::string part = Name_Part(layer);
+    if (cut)
+        *cut = false;
+    if (part.size() <= room)
+        return part;
+    if (cut)
+        *cut = true;
+    const std::string tail = "~" + Hex32(Name_Hash(layer));
+    std::size_t keep = room > tail.size() ? room - tail.size() : 0;
+    while (keep > 0 && (static_cast<unsigned char>(part[keep]) & 0xC0) == 0x80)
+        --keep;
+    return part.substr(0, keep) + tail;
+}
+
+std::string Stitch_Name(const std::string& doc_file, const std::string& layer, float stitch_len, bool* cut)
+{
+    const std::string base = Strip_Ext(doc_file);
+    const std::string tail = "_" + Stitch_Text(stitch_len) + "mm" + ".dst";
+    const std::size_t fixed = File_Base_Name(base).size() + 1 + tail.size();
+    const std::size_t room = fixed < Name_Bytes ? Name_Bytes - fixed : 0;
+    return base + "_" + Layer_Part(layer, room, cut) + tail;
+}
+
 }  // namespace
+
+bool Stitch_Layer_Cut(const std::string& doc_file, const std::string& layer, float stitch_len)
+{
+    bool cut = false;
+    Stitch_Name(doc_file, layer, stitch_len, &cut);
+    return cut;
+}
 
 const TOut_Preset* Save_Preset(int entry)
 {
@@ -35,7 +108,7 @@ std::string Save_File_Name(int entry, const std::string& doc_file, const std::st
         return {};
     const std::string base = Strip_Ext(doc_file);
     if (preset->Param == ppStitch_Len)
-        return base + "_" + Name_Part(layer) + "_" + Fmt("%2.1f", stitch_len) + "mm" + ".dst";
+        return Stitch_Name(doc_file, layer, stitch_len, nullptr);
     return base + preset->Ending;
 }
 

@@ -9,9 +9,13 @@
 
 // The file an entry writes for the document doc_file: next to it, named
 // from its name without extension. The stitch entry also carries the
-// half-cut layer and the stitch length ("%2.1f" mm). Empty for an entry
-// outside the list.
+// half-cut layer and the stitch length in mm (one decimal, more when the
+// length has more), the layer part cut to fit a file name's 255 bytes
+// (see Stitch_Layer_Cut). Empty for an entry outside the list.
 std::string Save_File_Name(int entry, const std::string& doc_file, const std::string& layer, float stitch_len);
+// Whether the stitch file's name holds only the first bytes of the layer
+// name and a checksum of the whole, the name being too long for a file.
+bool Stitch_Layer_Cut(const std::string& doc_file, const std::string& layer, float stitch_len);
 
 // The preset of entry, or null outside the list.
 const TOut_Preset* Save_Preset(int entry);

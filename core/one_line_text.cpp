@@ -11,3 +11,17 @@ std::string One_Line_Text(std::string_view text)
     }
     return out;
 }
+
+std::string Shown_Name(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0)
+            out += "\\0";
+        else
+            out += b < 0x20 || b == 0x7F ? ' ' : c;
+    }
+    return out;
+}

@@ -11,3 +11,9 @@
 // or a command there, and cannot start one of its own. Other bytes,
 // UTF-8 sequences included, are kept.
 std::string One_Line_Text(std::string_view text);
+
+// A layer name as the messages show it: One_Line_Text, except that a NUL
+// byte, which a name may hold, shows as the two characters "\0" rather
+// than a blank, so the name is seen as it was read (and can be given back
+// in that form, see --half-cut).
+std::string Shown_Name(std::string_view text);

@@ -14,12 +14,21 @@
 namespace {
 
 // Every ";" ends an instruction (kept with it); text after the last ";" of
-// a line is dropped. The file line of each instruction goes to src_out.
+// a line is dropped, except at the end of the file: many programs leave
+// the last instruction's ";" out, and that instruction is meant all the
+// same. The file line of each instruction goes to src_out.
 bool Cut_Instructions(TPDF_PathCore& core, const TStrings& lines, const TPlot_Source* src, TStrings& out,
                       TPlot_Source& src_out)
 {
     if (src)
         src_out.File_Name = src->File_Name;
+    constexpr const char* Blank = " \t\r\n\x03";
+    std::size_t last_line = lines.size();
+    for (std::size_t i = lines.size(); i-- > 0;)
+        if (lines[i].find_first_not_of(Blank) != std::string::npos) {
+            last_line = i;
+            break;
+        }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& l = lines[i];
         std::size_t b = 0;
@@ -34,6 +43,10 @@ bool Cut_Instructions(TPDF_PathCore& core, const TStrings& lines, const TPlot_So
             out.push_back(l.substr(b, e + 1 - b));
             src_out.Line_No.push_back(src ? src->Line_Of(i) : static_cast<int>(i) + 1);
             b = e + 1;
+        }
+        if (i == last_line && l.find_first_not_of(Blank, b) != std::string::npos) {
+            out.push_back(l.substr(b) + ";");
+            src_out.Line_No.push_back(src ? src->Line_Of(i) : static_cast<int>(i) + 1);
         }
     }
     return true;

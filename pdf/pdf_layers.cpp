@@ -7,6 +7,8 @@
 #include "pdf/pdf_page.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -90,12 +92,13 @@ void TPDF_Layers::Visible_Names(std::vector<std::string>& list, const std::strin
 {
     list.clear();
     std::string left_out = Upper_Utf8(Trim(except));
+    std::unordered_set<std::string> seen;
     for (const auto& layer : List_) {
         if (!layer->Is_Visible())
             continue;
         if (!except.empty() && Upper_Utf8(Trim(layer->Layer_Name)) == left_out)
             continue;
-        if (std::find(list.begin(), list.end(), layer->Layer_Name) == list.end())
+        if (seen.insert(layer->Layer_Name).second)
             list.push_back(layer->Layer_Name);
     }
 }
@@ -116,11 +119,8 @@ bool TPDF_Layers::Refresh()
         TPDF_Lib* lib = doc->Lib();
         int configs = lib->Optional_Content_Config_Count();
         for (int c = 1; c <= configs; ++c) {
-            int items = lib->Optional_Content_Config_Order_Count(c);
-            for (int i = 1; i <= items; ++i)
-                List_.push_back(std::make_unique<TPDF_Layer>(this, lib->Optional_Content_Config_Order_Item_ID(c, i),
-                                                             lkOrder_Item,
-                                                             lib->Optional_Content_Config_Order_Item_Label(c, i)));
+            for (auto& item : lib->Optional_Content_Config_Order_Items(c))
+                List_.push_back(std::make_unique<TPDF_Layer>(this, item.ID, lkOrder_Item, std::move(item.Label)));
         }
         int groups = lib->Optional_Content_Group_Count();
         for (int j = 1; j <= groups; ++j) {
@@ -130,8 +130,9 @@ bool TPDF_Layers::Refresh()
         Name_Streams();
     }
     List_.insert(List_.begin(), std::make_unique<TPDF_Layer>(this, 0, lkBase, Base_Ground));
+    std::unordered_set<std::string> seen;
     for (int i = 1; i < Count(); ++i)
-        if (std::find(Names.begin(), Names.end(), List_[i]->Layer_Name) == Names.end())
+        if (seen.insert(List_[i]->Layer_Name).second)
             Names.push_back(List_[i]->Layer_Name);
     doc->Comp()->Change(doc, ocPageLayers);
     return selected && !List_.empty();
@@ -143,6 +144,10 @@ void TPDF_Layers::Name_Streams()
 {
     TPDF_Lib* lib = Doc_Of(this)->Lib();
     int count = lib->Content_Stream_Count();
+    // Marker name to its stream; of several streams naming one layer the
+    // last wins. One pass over the layers afterwards: a layered file has a
+    // stream per layer, and comparing each with each was quadratic.
+    std::unordered_map<std::string, int> stream_of;
     for (int k = 1; k <= count; ++k) {
         lib->Select_Content_Stream(k);
         std::string head = lib->Get_Content_Stream_Head(200);
@@ -154,15 +159,17 @@ void TPDF_Layers::Name_Streams()
         auto lf = head.find('\n', start);
         if (lf != std::string::npos)
             name = head.substr(start, lf - start);
+        stream_of[std::move(name)] = k;
+    }
+    for (auto& layer : List_) {
         // The marker holds the name on one line (control characters as
         // blanks), so the group's name is compared in that form.
-        for (auto& layer : List_)
-            if (One_Line_Text(layer->Layer_Name) == name) {
-                layer->Stream.Stream_No = k;
-                layer->Stream.Stream_Name = name;
-            }
-    }
-    for (auto& layer : List_)
+        auto hit = stream_of.empty() ? stream_of.end() : stream_of.find(One_Line_Text(layer->Layer_Name));
+        if (hit != stream_of.end()) {
+            layer->Stream.Stream_No = hit->second;
+            layer->Stream.Stream_Name = hit->first;
+        }
         if (layer->Stream.Stream_Name.empty())
             layer->Stream.Stream_No = 1;
+    }
 }

@@ -113,6 +113,14 @@ public:
     int Optional_Content_Config_Order_Count(int c);
     int Optional_Content_Config_Order_Item_ID(int c, int i);
     std::string Optional_Content_Config_Order_Item_Label(int c, int i);
+    // Every item of configuration c's /Order at once, in the order the
+    // functions above number them: asking item by item flattens the order
+    // each time, which a page with thousands of layers cannot afford.
+    struct TOrder_Item {
+        int ID = 0;         // group object number, 0 for a label
+        std::string Label;  // the group's /Name or the label's text
+    };
+    std::vector<TOrder_Item> Optional_Content_Config_Order_Items(int c);
     int Optional_Content_Group_Count();
     int Optional_Content_Group_ID(int i);
     std::string Optional_Content_Group_Name(int id);

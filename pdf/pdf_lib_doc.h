@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct TPDF_Lib::TLib_Doc {
@@ -34,6 +35,14 @@ struct TPDF_Lib::TLib_Doc {
     // read once per document, so a re-read after the document gained
     // groups must put these back.
     std::map<int, int> Layer_State;
+
+    // Group object number to its index in /OCGs, so that a question about
+    // one group does not walk the whole array: every layer is asked about,
+    // which made a page of thousands of layers quadratic. Built for the
+    // /OCGs array it names; another array or length builds it again.
+    std::unordered_map<int, int> OCG_Index;
+    pdf_obj* OCG_Index_Of = nullptr;
+    int OCG_Index_Len = -1;
 };
 
 // Messages of the adapter.

@@ -53,6 +53,102 @@ bool Is_OCG(fz_context* ctx, pdf_obj* o)
     return pdf_is_dict(ctx, o) && pdf_name_eq(ctx, pdf_dict_get(ctx, o, PDF_NAME(Type)), PDF_NAME(OCG));
 }
 
+// An /Order item's group number, 0 for a label or what cannot be read.
+int Item_ID(fz_context* ctx, pdf_obj* item)
+{
+    int id = 0;
+    fz_var(id);
+    fz_try(ctx)
+    {
+        if (Is_OCG(ctx, item) && pdf_is_indirect(ctx, item))
+            id = pdf_to_num(ctx, item);
+    }
+    fz_catch(ctx) return 0;
+    return id;
+}
+
+// UTF-8 of the bytes of a PDF text string; empty when MuPDF cannot.
+std::string Decode_Text(fz_context* ctx, const std::string& bytes)
+{
+    char* text = nullptr;
+    fz_var(text);
+    fz_try(ctx) text = pdf_new_utf8_from_pdf_string(ctx, bytes.data(), bytes.size());
+    fz_catch(ctx) return {};
+    std::string out = text ? text : "";
+    fz_free(ctx, text);
+    return out;
+}
+
+// A text string in full. MuPDF hands text over NUL-ended, so a NUL inside
+// a layer's name would cut it short without a word: the parts around each
+// NUL are decoded on their own and joined with the NUL kept. NULs at the
+// very end are a writer's string terminator, not part of the name, and
+// are left out as before. Empty for what is no string or cannot be read.
+std::string Full_Text(fz_context* ctx, pdf_obj* obj)
+{
+    const char* raw = nullptr;
+    std::size_t len = 0;
+    const char* whole = nullptr;
+    fz_var(raw);
+    fz_var(len);
+    fz_var(whole);
+    fz_try(ctx)
+    {
+        if (pdf_is_string(ctx, obj)) {
+            raw = pdf_to_str_buf(ctx, obj);
+            len = pdf_to_str_len(ctx, obj);
+            whole = pdf_to_text_string(ctx, obj);
+        }
+    }
+    fz_catch(ctx) return {};
+    if (!raw)
+        return {};
+    const auto byte = [raw](std::size_t i) { return static_cast<unsigned char>(raw[i]); };
+    const bool utf16 = len >= 2 && ((byte(0) == 0xFE && byte(1) == 0xFF) || (byte(0) == 0xFF && byte(1) == 0xFE));
+    const bool utf8 = len >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF;
+    const std::size_t unit = utf16 ? 2 : 1;
+    const std::size_t head = utf16 ? 2 : utf8 ? 3 : 0;
+    const auto nul_at = [&](std::size_t i) { return raw[i] == 0 && (unit == 1 || raw[i + 1] == 0); };
+    std::size_t end = len - (len - head) % unit;
+    while (end >= head + unit && nul_at(end - unit))
+        end -= unit;
+    std::vector<std::size_t> nuls;
+    for (std::size_t i = head; i + unit <= end; i += unit)
+        if (nul_at(i))
+            nuls.push_back(i);
+    if (nuls.empty())
+        return whole ? whole : "";
+    std::string out;
+    std::size_t from = head;
+    nuls.push_back(end);
+    for (std::size_t k = 0; k < nuls.size(); ++k) {
+        // Each part keeps the string's byte order mark, which tells its encoding.
+        std::string part(raw, head);
+        part.append(raw + from, nuls[k] - from);
+        if (k > 0)
+            out += '\0';
+        out += Decode_Text(ctx, part);
+        from = nuls[k] + unit;
+    }
+    return out;
+}
+
+// An /Order item's text: the group's /Name or the label itself.
+std::string Item_Label(fz_context* ctx, pdf_obj* item)
+{
+    pdf_obj* text = nullptr;
+    fz_var(text);
+    fz_try(ctx)
+    {
+        if (Is_OCG(ctx, item))
+            text = pdf_dict_get(ctx, item, PDF_NAME(Name));
+        else if (pdf_is_string(ctx, item))
+            text = item;
+    }
+    fz_catch(ctx) return {};
+    return Full_Text(ctx, text);
+}
+
 }  // namespace
 
 int TPDF_Lib::Content_Stream_Count()
@@ -186,30 +282,33 @@ int TPDF_Lib::Optional_Content_Config_Order_Count(int c)
 
 int TPDF_Lib::Optional_Content_Config_Order_Item_ID(int c, int i)
 {
-    pdf_obj* item = Order_Item(c, i);
-    int id = 0;
-    fz_try(Ctx_)
-    {
-        if (Is_OCG(Ctx_, item) && pdf_is_indirect(Ctx_, item))
-            id = pdf_to_num(Ctx_, item);
-    }
-    fz_catch(Ctx_) return 0;
-    return id;
+    return Item_ID(Ctx_, Order_Item(c, i));
 }
 
 std::string TPDF_Lib::Optional_Content_Config_Order_Item_Label(int c, int i)
 {
-    pdf_obj* item = Order_Item(c, i);
-    const char* text = nullptr;
-    fz_try(Ctx_)
-    {
-        if (Is_OCG(Ctx_, item))
-            text = pdf_dict_get_text_string(Ctx_, item, PDF_NAME(Name));
-        else if (pdf_is_string(Ctx_, item))
-            text = pdf_to_text_string(Ctx_, item);
-    }
+    return Item_Label(Ctx_, Order_Item(c, i));
+}
+
+std::vector<TPDF_Lib::TOrder_Item> TPDF_Lib::Optional_Content_Config_Order_Items(int c)
+{
+    TLib_Doc* d = Sel();
+    if (!d)
+        return {};
+    std::vector<pdf_obj*> items;
+    pdf_obj* order = nullptr;
+    fz_try(Ctx_) order = pdf_dict_get(Ctx_, OC_Config(Ctx_, d->Doc, c), PDF_NAME(Order));
     fz_catch(Ctx_) return {};
-    return text ? text : "";
+    fz_try(Ctx_) Flatten_Order(Ctx_, order, 0, items);
+    fz_catch(Ctx_) return {};
+    // An item MuPDF cannot read gets no number or no text, as when asked
+    // on its own; the items after it are still read.
+    std::vector<TOrder_Item> out(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out[i].ID = Item_ID(Ctx_, items[i]);
+        out[i].Label = Item_Label(Ctx_, items[i]);
+    }
+    return out;
 }
 
 int TPDF_Lib::Optional_Content_Group_Count()
@@ -240,7 +339,8 @@ int TPDF_Lib::Optional_Content_Group_ID(int i)
 }
 
 // Index of group id in /OCGs, which is also MuPDF's layer number; -1 when
-// unknown.
+// unknown. A found index is checked against the array, so a table left
+// from an array changed in place is never trusted.
 int TPDF_Lib::Layer_Index(int id)
 {
     TLib_Doc* d = Sel();
@@ -251,10 +351,32 @@ int TPDF_Lib::Layer_Index(int id)
     {
         pdf_obj* ocgs = pdf_dict_get(Ctx_, OC_Properties(Ctx_, d->Doc), PDF_NAME(OCGs));
         int n = pdf_array_len(Ctx_, ocgs);
-        for (int i = 0; i < n && index < 0; ++i) {
+        auto holds = [&](int i) {
             pdf_obj* g = pdf_array_get(Ctx_, ocgs, i);
-            if (pdf_is_indirect(Ctx_, g) && pdf_to_num(Ctx_, g) == id)
-                index = i;
+            return pdf_is_indirect(Ctx_, g) && pdf_to_num(Ctx_, g) == id;
+        };
+        bool fresh = false;
+        if (d->OCG_Index_Of != ocgs || d->OCG_Index_Len != n) {
+            d->OCG_Index.clear();
+            d->OCG_Index_Of = ocgs;
+            d->OCG_Index_Len = n;
+            // The first entry of a repeated group wins, as a walk from the
+            // front finds it.
+            for (int i = 0; i < n; ++i) {
+                pdf_obj* g = pdf_array_get(Ctx_, ocgs, i);
+                if (pdf_is_indirect(Ctx_, g))
+                    d->OCG_Index.emplace(pdf_to_num(Ctx_, g), i);
+            }
+            fresh = true;
+        }
+        auto at = d->OCG_Index.find(id);
+        if (at != d->OCG_Index.end() && holds(at->second))
+            index = at->second;
+        else if (!fresh) {
+            d->OCG_Index_Of = nullptr;
+            for (int i = 0; i < n && index < 0; ++i)
+                if (holds(i))
+                    index = i;
         }
     }
     fz_catch(Ctx_) return -1;
@@ -267,14 +389,15 @@ std::string TPDF_Lib::Optional_Content_Group_Name(int id)
     int index = Layer_Index(id);
     if (!d || index < 0)
         return {};
-    const char* text = nullptr;
+    pdf_obj* name = nullptr;
+    fz_var(name);
     fz_try(Ctx_)
     {
         pdf_obj* ocgs = pdf_dict_get(Ctx_, OC_Properties(Ctx_, d->Doc), PDF_NAME(OCGs));
-        text = pdf_dict_get_text_string(Ctx_, pdf_array_get(Ctx_, ocgs, index), PDF_NAME(Name));
+        name = pdf_dict_get(Ctx_, pdf_array_get(Ctx_, ocgs, index), PDF_NAME(Name));
     }
     fz_catch(Ctx_) return {};
-    return text ? text : "";
+    return Full_Text(Ctx_, name);
 }
 
 // MuPDF reads the layer state of a document once. When the document has

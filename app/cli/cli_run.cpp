@@ -39,7 +39,7 @@ std::string Join(const std::vector<std::string>& names)
 {
     std::string s;
     for (const auto& n : names)
-        s += (s.empty() ? "" : ", ") + One_Line_Text(n);
+        s += (s.empty() ? "" : ", ") + Shown_Name(n);
     return s;
 }
 
@@ -89,7 +89,21 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
     core.Comp()->OnWarning = [&out](const std::string& text, const std::string& caption) {
         out << caption << ": " << text << std::endl;
     };
-    if (!opts.Half_Cut) {
+    if (opts.Half_Cut) {
+        // A name holding a NUL cannot be typed; the messages show the NUL
+        // as "\0", and a --half-cut given in that form takes that layer.
+        core.OnPageLayer = [&core](TPDF_Page* page) {
+            const TPDF_Layers& layers = *page->Layers();
+            if (layers.Exists(core.Layer_HalfCut))
+                return;
+            const std::string wanted = Upper_Utf8(core.Layer_HalfCut);
+            for (const std::string& name : layers.Names)
+                if (name.find('\0') != std::string::npos && Upper_Utf8(Shown_Name(name)) == wanted) {
+                    core.Layer_HalfCut = name;
+                    return;
+                }
+        };
+    } else {
         core.OnPageLayer = [&core, &rule](TPDF_Page* page) {
             std::vector<std::string> names;
             page->Layers()->Visible_Names(names, "");
@@ -104,7 +118,7 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
 void Print_Cut_List(std::ostream& out, const char* label, const std::string& layer, const TObj_List& list,
                     const TPDF_Layers& layers)
 {
-    out << label << " : " << One_Line_Text(layer);
+    out << label << " : " << Shown_Name(layer);
     if (!layers.Exists(layer))
         out << " - no such layer on this page";
     else

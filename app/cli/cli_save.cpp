@@ -89,6 +89,10 @@ bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, 
         const TOut_Preset* preset = Save_Preset(opts.Formats[i]);
         if (!preset)
             continue;  // the parser only lets list entries through
+        if (preset->Param == ppStitch_Len && !opts.Out &&
+            Stitch_Layer_Cut(opts.File, core.Layer_HalfCut, Save_Param(opts, *preset)))
+            out << "Note : the layer name is too long for a file name; \"" << names[i]
+                << "\" holds its first bytes and a checksum of the whole" << std::endl;
         requests.push_back(
             {preset->Format, names[i], preset->Curve_Flag, Save_Param(opts, *preset), preset->Unit, job != nullptr});
         presets.push_back(preset);

@@ -72,8 +72,18 @@ TEST(Save_File_Name, names_of_every_entry)
 
 TEST(Save_File_Name, stitch_length_and_layer)
 {
-    EXPECT_EQ(Save_File_Name(6, "/j/card.pdf", "Cut", 0.01f), "/j/card_Cut_0.0mm.dst");
-    EXPECT_EQ(Save_File_Name(6, "/j/card.pdf", "Cut", 12.25f), "/j/card_Cut_12.2mm.dst");  // halves to even
+    // One decimal when that is the whole length, else as many as it takes:
+    // lengths that differ never share a file.
+    const struct {
+        float mm;
+        const char* name;
+    } lengths[] = {
+        {2.5f, "/j/card_Cut_2.5mm.dst"},     {3.f, "/j/card_Cut_3.0mm.dst"},
+        {0.01f, "/j/card_Cut_0.01mm.dst"},   {12.25f, "/j/card_Cut_12.25mm.dst"},
+        {2.501f, "/j/card_Cut_2.501mm.dst"}, {2.504f, "/j/card_Cut_2.504mm.dst"},
+    };
+    for (const auto& l : lengths)
+        EXPECT_EQ(Save_File_Name(6, "/j/card.pdf", "Cut", l.mm), l.name) << l.mm;
     // A layer name never leads the file out of the document's folder.
     EXPECT_EQ(Save_File_Name(6, "/j/card.pdf", "../x", 2.5f), "/j/card_.._x_2.5mm.dst");
     // Nor onto another line of the messages that name it.

@@ -3,6 +3,8 @@
 // list, the file names it picks, write failures, and the plot overlay.
 #include "app/cli/cli_run.h"
 #include "app/cli/cli_save.h"
+#include "app/file_kind.h"
+#include "app/save_name.h"
 
 #include <gtest/gtest.h>
 
@@ -248,4 +250,27 @@ TEST_F(Cli_Save_Test, StitchPlanOnlyWhenVerbose)
         EXPECT_EQ(out.str().find("\nMove\n") != std::string::npos, verbose) << out.str();
         EXPECT_NE(out.str().find("- Plotter Saved :"), std::string::npos);
     }
+}
+
+// A file name holds at most 255 bytes: a longer layer name is cut (whole
+// UTF-8 characters) and a checksum of the whole keeps two such names apart.
+TEST(Save_File_Name, long_layer_name_is_cut_and_stays_unique)
+{
+    const std::string long_a(10000, 'a');
+    const std::string long_b = long_a + "b";
+    const std::string utf8 = [] { std::string s; for (int i = 0; i < 200; ++i) s += "\xC3\xA9"; return s; }();
+    for (const std::string& layer : {long_a, long_b, utf8}) {
+        const std::string name = Save_File_Name(6, "/j/card.pdf", layer, 2.5f);
+        const std::string file = File_Base_Name(name);
+        EXPECT_LE(file.size(), 255u);
+        EXPECT_EQ(file.rfind("card_", 0), 0u) << file;
+        EXPECT_TRUE(name.ends_with("_2.5mm.dst")) << name;
+        EXPECT_TRUE(Stitch_Layer_Cut("/j/card.pdf", layer, 2.5f));
+        // No character split in two.
+        const std::size_t tilde = file.rfind('~');
+        ASSERT_NE(tilde, std::string::npos);
+        EXPECT_NE(static_cast<unsigned char>(file[tilde - 1]), 0xC3u);
+    }
+    EXPECT_NE(Save_File_Name(6, "/j/card.pdf", long_a, 2.5f), Save_File_Name(6, "/j/card.pdf", long_b, 2.5f));
+    EXPECT_FALSE(Stitch_Layer_Cut("/j/card.pdf", "KissCut", 2.5f));
 }

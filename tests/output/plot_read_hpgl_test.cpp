@@ -41,6 +41,10 @@ const THpgl_Case Cases[] = {
     {"scale_off_again", "IN;IP0,0,1000,1000;SC0,10,0,10;SC;PU0,0;PD10,10;", 1, {0, 0, 10, 10}},
     {"label_text_skipped", "IN;PU0,0;PD5,5;LBPD99,99;PU5,5;PD6,6;", 2, {0, 0, 6, 6}},
     {"several_pen_up_points", "IN;PU0,0,70,70;PD80,70;", 1, {70, 70, 80, 70}},
+    // The file's last instruction without its ";" is drawn too, also when
+    // a line break or blank lines follow it.
+    {"last_without_separator", "IN;PU0,0;PD30,0,30,20", 1, {0, 0, 30, 20}},
+    {"last_without_separator_then_lines", "IN;PU0,0;\nPD30,0,30,20\n\n", 1, {0, 0, 30, 20}},
 };
 
 class HpglOverlay : public ::testing::TestWithParam<THpgl_Case> {};

@@ -142,8 +142,10 @@ TEST(PlotRead, PltPairsFollowTheSeparators)
     // Round((Count + 1) / 2) pairs, the incomplete one left out.
     EXPECT_EQ(Read("IN;PU0,0;PD1,2,3;PD4,5,6,7;PU;PD 8 9;PD1 2 3;\n"),
               (TTexts{"M0,0 L1,2 L4,5 L6,7 L8,9 L1,2"}));
-    // Text after the last ";" of a line is dropped.
-    EXPECT_EQ(Read("IN;PU0,0;PD5,5;PD9,9\n"), (TTexts{"M0,0 L5,5"}));
+    // Text after the last ";" of a line is dropped, except at the end of
+    // the file, where the last instruction often lacks its ";".
+    EXPECT_EQ(Read("IN;PU0,0;PD5,5;PD7,7\nPD9,9;\n"), (TTexts{"M0,0 L5,5 L9,9"}));
+    EXPECT_EQ(Read("IN;PU0,0;PD5,5;PD9,9\n"), (TTexts{"M0,0 L5,5 L9,9"}));
 }
 
 TEST(PlotRead, TsfGroupsPolygonsAndCurves)

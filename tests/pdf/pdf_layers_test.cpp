@@ -274,3 +274,122 @@ TEST(PDF_Layers, Broken_Page_Gives_What_Could_Be_Read)
     EXPECT_TRUE(other.Doc->Page()->Layer_Script("FlexCut", lines, 72));
     EXPECT_FALSE(other.Messages.empty());
 }
+
+// The layer list is read from the whole /Order at once and group numbers
+// are looked up in a table. Both must give what asking the adapter item by
+// item gives: same names, kinds and numbers in the same order, each group
+// under its own name and shown as the file says.
+TEST(PDF_Layers, List_Read_At_Once_Matches_Item_By_Item)
+{
+    struct TLayer_Def {
+        const char* name;
+        bool on, in_order;
+    };
+    struct {
+        const char* what;
+        std::vector<TLayer_Def> layers;
+        std::string order;  // empty: the fixture's own order
+    } cases[] = {
+        {"labels, nesting, repeats, a group outside the order",
+         {{"A", true, true}, {"B", false, true}, {"C", true, false}, {"D", true, true}},
+         "[{1} (Label) [{2} {1} [(Inner) {4}]] {2}]"},
+        {"deeper than the nesting limit",
+         {{"A", true, true}, {"B", true, true}, {"C", false, true}},
+         "[{1} [[[[[[[[[[[[[[[[[[[[{2}]]]]]]]]]]]]]]]]]]]] {3}]"},
+        {"two groups of one name, an entry that is neither group nor text",
+         {{"Cut", true, true}, {"Cut", true, true}, {"Mark", false, true}},
+         "[{1} 42 /Name {2} [{3}] {3}]"},
+        {"plain order", {{"One", true, true}, {"Two", false, true}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPDF_Fixture pdf;
+        for (const auto& l : c.layers)
+            pdf.Add_Layer(l.name, l.on, l.in_order);
+        pdf.Order_Raw = c.order;
+        pdf.Add_Page(100, 100);
+        TComp_Rig rig;
+        ASSERT_TRUE(rig.Load(pdf));
+        const TPDF_Layers& layers = *rig.Doc->Page()->Layers();
+        ASSERT_TRUE(rig.Comp->Select_Doc(rig.Doc.get()));
+        TPDF_Lib& lib = *rig.Doc->Lib();
+
+        struct TRow {
+            int id;
+            std::uint8_t kind;
+            std::string name;
+            bool operator==(const TRow&) const = default;
+        };
+        std::vector<TRow> expected{{0, lkBase, Base_Ground}};
+        for (int k = 1; k <= lib.Optional_Content_Config_Count(); ++k)
+            for (int i = 1; i <= lib.Optional_Content_Config_Order_Count(k); ++i)
+                expected.push_back({lib.Optional_Content_Config_Order_Item_ID(k, i), lkOrder_Item,
+                                    lib.Optional_Content_Config_Order_Item_Label(k, i)});
+        std::vector<TRow> groups;
+        for (int j = 1; j <= lib.Optional_Content_Group_Count(); ++j) {
+            const int id = lib.Optional_Content_Group_ID(j);
+            groups.push_back({id, lkGroup, lib.Optional_Content_Group_Name(id)});
+        }
+        expected.insert(expected.end(), groups.begin(), groups.end());
+
+        std::vector<TRow> got;
+        for (int i = 0; i < layers.Count(); ++i) {
+            const TPDF_Layer* l = layers.Layer_At(i);
+            got.push_back({l->Layer_ID, l->Layer_Kind, l->Layer_Name});
+        }
+        EXPECT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < std::min(got.size(), expected.size()); ++i) {
+            EXPECT_EQ(got[i].id, expected[i].id) << i;
+            EXPECT_EQ(+got[i].kind, +expected[i].kind) << i;
+            EXPECT_EQ(got[i].name, expected[i].name) << i;
+        }
+        std::vector<std::string> names;
+        for (std::size_t i = 1; i < expected.size(); ++i)
+            if (std::find(names.begin(), names.end(), expected[i].name) == names.end())
+                names.push_back(expected[i].name);
+        EXPECT_EQ(layers.Names, names);
+
+        // Group j is fixture layer j, under its own name, shown as the file says.
+        ASSERT_EQ(groups.size(), c.layers.size());
+        const int first_group = layers.Count() - static_cast<int>(groups.size());
+        for (std::size_t j = 0; j < groups.size(); ++j) {
+            const TPDF_Layer* l = layers.Layer_At(first_group + static_cast<int>(j));
+            EXPECT_EQ(l->Layer_Name, c.layers[j].name) << j;
+            EXPECT_EQ(l->Is_Visible(), c.layers[j].on) << j;
+        }
+        // An order item shares its group's visibility.
+        for (int i = 1; i < first_group; ++i) {
+            const TPDF_Layer* item = layers.Layer_At(i);
+            for (std::size_t j = 0; j < groups.size(); ++j)
+                if (item->Layer_ID != 0 && item->Layer_ID == groups[j].id)
+                    EXPECT_EQ(item->Is_Visible(), c.layers[j].on) << i;
+        }
+    }
+}
+
+// MuPDF hands text over NUL-ended; a NUL inside a layer's name must not cut
+// the name short. NULs at the very end are a writer's terminator.
+TEST(PDF_Layers, Names_With_A_Nul_Are_Read_In_Full)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string name, read;
+    } cases[] = {
+        {"Cut\0Extra"s, "Cut\0Extra"s},
+        {"\0Lead"s, "\0Lead"s},
+        {"Caf\xC3\xA9\0\0Two"s, "Caf\xC3\xA9\0\0Two"s},
+        {"Ending\0\0"s, "Ending"s},
+    };
+    for (const auto& c : cases) {
+        TPDF_Fixture pdf;
+        pdf.Add_Layer(c.name);
+        pdf.Add_Page(100, 100);
+        TComp_Rig rig;
+        ASSERT_TRUE(rig.Load(pdf));
+        const TPDF_Layers& layers = *rig.Doc->Page()->Layers();
+        ASSERT_EQ(layers.Count(), 3);
+        EXPECT_EQ(layers.Layer_At(1)->Layer_Name, c.read);  // the order item
+        EXPECT_EQ(layers.Layer_At(2)->Layer_Name, c.read);  // the group
+        EXPECT_TRUE(layers.Exists(c.read));
+    }
+}
