@@ -97,14 +97,8 @@ protected:
     // One page with a closed red box on "KissCut".
     std::string Make_Doc()
     {
-        TPDF_Fixture pdf;
-        int cut = pdf.Add_Layer("KissCut");
-        TFix_Page& p = pdf.Add_Page(200, 100);
-        TFix_Content c;
-        c.Layer(cut).Stroke_Rgb(1, 0, 0).Rect(40, 30, 50, 20).Stroke().End();
-        p.Contents.push_back(c.Str());
-        std::string file = dir.File("doc.pdf");
-        EXPECT_TRUE(pdf.Save(file));
+        const std::string file = dir.File("doc.pdf");
+        EXPECT_TRUE(Save_One_Box_Doc(file));
         return file;
     }
     int Run(TArgs args) { return Run_Cli(args, out, err); }

@@ -42,14 +42,8 @@ protected:
     // One page with a red box on "KissCut".
     std::string Doc(const std::string& name)
     {
-        TPDF_Fixture pdf;
-        const int cut = pdf.Add_Layer("KissCut");
-        TFix_Page& p = pdf.Add_Page(200, 100);
-        TFix_Content c;
-        c.Layer(cut).Stroke_Rgb(1, 0, 0).Rect(40, 30, 50, 20).Stroke().End();
-        p.Contents.push_back(c.Str());
         const std::string file = dir.File(name);
-        EXPECT_TRUE(pdf.Save(file));
+        EXPECT_TRUE(Save_One_Box_Doc(file));
         return file;
     }
     int Run(const TArgs& args) { return Run_Cli(args, out, err); }

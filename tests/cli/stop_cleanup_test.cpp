@@ -64,13 +64,7 @@ protected:
     TTemp_Dir dir;
     std::string Doc()
     {
-        TPDF_Fixture pdf;
-        const int cut = pdf.Add_Layer("KissCut");
-        TFix_Page& p = pdf.Add_Page(200, 100);
-        TFix_Content c;
-        c.Layer(cut).Stroke_Rgb(1, 0, 0).Rect(40, 30, 50, 20).Stroke().End();
-        p.Contents.push_back(c.Str());
-        EXPECT_TRUE(pdf.Save(dir.File("card.pdf")));
+        EXPECT_TRUE(Save_One_Box_Doc(dir.File("card.pdf")));
         return dir.File("card.pdf");
     }
     // The built program through the shell; its exit status, or 128 + the

@@ -414,3 +414,13 @@ std::string Fix_Deflate(const std::string& text)
     out.resize(size);
     return out;
 }
+
+bool Save_One_Box_Doc(const std::string& path)
+{
+    TPDF_Fixture pdf;
+    const int cut = pdf.Add_Layer("KissCut");
+    TFix_Content c;
+    c.Layer(cut).Stroke_Rgb(1, 0, 0).Rect(40, 30, 50, 20).Stroke().End();
+    pdf.Add_Page(200, 100).Contents.push_back(c.Str());
+    return pdf.Save(path);
+}

@@ -166,6 +166,10 @@ private:
     TFix_Content& Nums(std::initializer_list<float> v, const char* op);
 };
 
+// The smallest job: one 200 x 100 pt page with a closed red 50 x 20 box
+// on "KissCut". Written as TPDF_Fixture::Save does; false when it could not.
+bool Save_One_Box_Doc(const std::string& path);
+
 // Text compressed as a FlateDecode stream holds it (zlib format).
 std::string Fix_Deflate(const std::string& text);
 
