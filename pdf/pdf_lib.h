@@ -98,6 +98,9 @@ public:
     // What kept the last Render_Page_To_Text from reading its page in full
     // (MuPDF's messages of the run), "" when it read everything.
     const std::string& Last_Text_Fault() const { return Last_Text_Fault_; }
+    // Whether the selected document had to be repaired (found so far: at
+    // opening, or since, when an object was not where the file said).
+    bool Was_Repaired() const;
     // One file per page, "%p" in name replaced by the page number.
     int Render_Document_To_Files(double dpi, int first, int last, int options, const std::string& name);
 

@@ -255,6 +255,12 @@ int TPDF_Lib::Load_From_Shared(std::shared_ptr<const std::vector<unsigned char>>
     return 1;
 }
 
+bool TPDF_Lib::Was_Repaired() const
+{
+    const TLib_Doc* d = Sel();
+    return d && d->Repair_Told;
+}
+
 void TPDF_Lib::Tell_Repair(TLib_Doc& d)
 {
     if (d.Repair_Told || !d.Doc)

@@ -19,6 +19,7 @@
 #include "pdf/pdf_comp.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_layers.h"
+#include "pdf/pdf_lib.h"
 #include "pdf/pdf_page.h"
 
 #include <filesystem>
@@ -169,13 +170,12 @@ bool Load(TPDF_PathCore& core, const TCli_Options& opts, std::string& reason)
 // Why a document cannot count as whole, or empty: content of the page not
 // read in full, or a cross-reference the PDF library had to rebuild (a file
 // cut off before its end, still being copied).
-std::string Not_Whole(const TPDF_PathCore& core, const std::vector<std::string>& warnings)
+std::string Not_Whole(const TPDF_PathCore& core)
 {
     if (!core.Page_Faults.empty())
         return "the page was not read in full (" + One_Line_Text(core.Page_Faults.front()) + ")";
-    for (const std::string& w : warnings)
-        if (w.find("repair") != std::string::npos)
-            return "the document is damaged or incomplete (" + One_Line_Text(w) + ")";
+    if (core.Doc() && core.Doc()->Lib()->Was_Repaired())
+        return "the document is damaged or incomplete (its cross-reference had to be repaired)";
     return {};
 }
 
@@ -213,7 +213,7 @@ int Run_One(const TCli_Options& opts, std::ostream& out, std::ostream& err, TFil
     }
     progress.Clear();
     if (opts.Whole_Only) {
-        if (std::string why = Not_Whole(core, outcome.Warnings); !why.empty()) {
+        if (std::string why = Not_Whole(core); !why.empty()) {
             Print_Result(out, core, outcome.Half_Cut_Rule);
             return fail(Cli_Page_Incomplete, "nothing saved: " + why);
         }
