@@ -360,9 +360,11 @@ TEST(PDF_Layers, List_Read_At_Once_Matches_Item_By_Item)
         // An order item shares its group's visibility.
         for (int i = 1; i < first_group; ++i) {
             const TPDF_Layer* item = layers.Layer_At(i);
-            for (std::size_t j = 0; j < groups.size(); ++j)
-                if (item->Layer_ID != 0 && item->Layer_ID == groups[j].id)
+            for (std::size_t j = 0; j < groups.size(); ++j) {
+                if (item->Layer_ID != 0 && item->Layer_ID == groups[j].id) {
                     EXPECT_EQ(item->Is_Visible(), c.layers[j].on) << i;
+                }
+            }
         }
     }
 }
