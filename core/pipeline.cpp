@@ -43,24 +43,10 @@ void Send_Summary(TPDF_PathCore& core, float total_ms)
     core.Debug_Msg("  Total Optimize : " + Ms_Text(total_ms) + " ms");
     core.Debug_Msg("----------------------------------------------");
     core.Debug_Msg("  Source : " + core.Reports.Source.Summary);
-    const std::string& routed = core.Reports.Routed.Summary;
-    switch (core.Opti_Route_Style) {
-    case rsRoute_None:
-        core.Debug_Msg("  None : -");
-        break;
-    case rsRoute_TSP:
-        core.Debug_Msg("  TSP  : " + routed);
-        break;
-    case rsRoute_TSPOpt:
-        core.Debug_Msg("  TSPOpt : " + routed);
-        break;
-    case rsRoute_YMin:
-        core.Debug_Msg("  Ymin : " + routed);
-        break;
-    case rsRoute_Best:
-        core.Debug_Msg("  Best : " + routed);
-        break;
-    }
+    // Without a route step there is no routed list to sum up.
+    const TRoute_Style style = core.Opti_Route_Style;
+    core.Debug_Msg(Route_Style_Row(style).Report_Label +
+                   (style == rsRoute_None ? std::string("-") : core.Reports.Routed.Summary));
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(Cli_Report_Test, EveryOptionValueFitsTheSchema)
 {
     const std::string file = Make_Doc("card.pdf");
     std::vector<std::vector<std::string>> runs;
-    for (const TRoute_Name& r : Route_Names)
+    for (const auto& r : Route_Styles)
         runs.push_back({"--route", r.Name, "--route-time", "0.1"});
     for (const char* deg : {"90", "180", "270"})
         runs.push_back({"--rotate", deg});
@@ -127,7 +127,7 @@ TEST_F(Cli_Report_Test, SchemaNamesEveryRoute)
 {
     const json& routes = schema["$defs"]["settings"]["properties"]["route"]["enum"];
     std::vector<std::string> named;
-    for (const TRoute_Name& r : Route_Names)
+    for (const auto& r : Route_Styles)
         named.push_back(r.Name);
     EXPECT_EQ(routes.get<std::vector<std::string>>(), named);
 }
