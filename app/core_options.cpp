@@ -3,6 +3,18 @@
 
 #include "app/num_text.h"
 
+namespace {
+
+std::string Upper_Ascii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+}  // namespace
+
 void Rotate_Next(TCoreOptions& options)
 {
     if (options.Has(coLoad_Doc_Rot090)) {
@@ -26,20 +38,10 @@ void Clear_Turns(TCoreOptions& options)
 
 TRoute_Style Route_Style_Of(const std::string& text)
 {
-    std::string s = Trim_Text(text);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    if (s == "ROUTE NONE")
-        return rsRoute_None;
-    if (s == "ROUTE TSP")
-        return rsRoute_TSP;
-    if (s == "ROUTE TSPOPT")
-        return rsRoute_TSPOpt;
-    if (s == "ROUTE YMIN")
-        return rsRoute_YMin;
-    if (s == "ROUTE BEST")
-        return rsRoute_Best;
+    const std::string s = Upper_Ascii(Trim_Text(text));
+    for (const auto& r : Route_Styles)
+        if (s == Upper_Ascii(r.List_Text))
+            return r.Style;
     return rsRoute_None;
 }
 

@@ -9,6 +9,7 @@
 #include "app/splash_picture.h"
 #include "app/splitter.h"
 #include "app/ui_style.h"
+#include "core/route_style.h"
 #include "output/out_format.h"
 #include "output/plot_read.h"
 #include "views/path_view.h"
@@ -201,8 +202,14 @@ void Place_Over_Blanks(QWidget* control, QLineEdit* edit)
     edit->raise();
 }
 
-// "Route Best" comes last so the other entries keep their indexes.
-QStringList Route_Items() { return {"Route None", "Route TSP", "Route TSPOpt", "Route Ymin", "Route Best"}; }
+// In the table's order, which keeps the stored indexes of the entries.
+QStringList Route_Items()
+{
+    QStringList items;
+    for (const auto& r : Route_Styles)
+        items << QString::fromUtf8(r.List_Text);
+    return items;
+}
 
 QStringList Doc_Format_Items()
 {

@@ -30,7 +30,7 @@ std::string Colour(TColor c)
 std::vector<std::string> Hot_Worker_Args(const THot_Job_Settings& s, const std::string& out_dir)
 {
     std::vector<std::string> a{"--quiet"};
-    for (const TRoute_Name& r : Route_Names)
+    for (const auto& r : Route_Styles)
         if (r.Style == s.Route)
             a.insert(a.end(), {"--route", r.Name});
     const std::pair<bool, const char*> passes[] = {{s.Same_Obj, "--no-same-obj"}, {s.Small_Obj, "--no-small-obj"},

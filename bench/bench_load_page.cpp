@@ -158,7 +158,12 @@ void BM_Build_Objs(benchmark::State& state)
 }
 void BM_Route_TSPOpt(benchmark::State& state)
 {
-    Time_Step(state, Shared().Built, [](TObj_List& l) { Optimize_Route(Shared().Core, l, rsRoute_TSPOpt, rlHigh); });
+    Time_Step(state, Shared().Built, [](TObj_List& l) {
+        TRoute_Params params = Route_Params_Of(Shared().Core);
+        params.Style = rsRoute_TSPOpt;
+        params.Level = rlHigh;
+        Optimize_Route(Shared().Core, l, params, Shared().Core.Reports);
+    });
 }
 void BM_Layer_Passes(benchmark::State& state)
 {

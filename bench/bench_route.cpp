@@ -121,14 +121,13 @@ template <bool Lattice>
 void BM_Route_Nearest(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    TPDF_PathCore core;
-    core.Page_Size = {kPage_W, kPage_H};
+    const TfPt page_size{kPage_W, kPage_H};
     TObj_List objs = Objs_At(Lattice ? Lattice_Pts(n, 2) : Random_Pts(n, 2));
     for (auto _ : state) {
         state.PauseTiming();
         Restore(objs);
         state.ResumeTiming();
-        Route_Nearest(core, objs);
+        Route_Nearest(page_size, objs);
     }
     state.SetComplexityN(n);
 }
@@ -148,18 +147,20 @@ BENCHMARK(BM_Route_Nearest<true>)
 
 // A route step over n random objects (seed), the list put back in its
 // first order before every run.
-template <void (*Step)(TPDF_PathCore&, TObj_List&, TRoute_Level)>
+template <void (*Step)(const TLog_Sink&, TObj_List&, const TRoute_Params&, TReports&)>
 void Run_Route_Step(benchmark::State& state, unsigned seed)
 {
     const int n = static_cast<int>(state.range(0));
-    TPDF_PathCore core;
-    core.Page_Size = {kPage_W, kPage_H};
+    TRoute_Params params;
+    params.Page_Size = {kPage_W, kPage_H};
+    TReports reports;
+    const TLog_Sink quiet{std::function<void(const std::string&)>()};
     TObj_List objs = Objs_At(Random_Pts(n, seed));
     for (auto _ : state) {
         state.PauseTiming();
         Restore(objs);
         state.ResumeTiming();
-        Step(core, objs, rlHigh);
+        Step(quiet, objs, params, reports);
     }
     state.SetComplexityN(n);
 }

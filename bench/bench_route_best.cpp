@@ -103,13 +103,16 @@ void BM_Route_Best_Step(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     TRoute_Page page = Random_Closed_Page(n, 12);
-    TPDF_PathCore core;
-    core.Page_Size = {kRoute_Page_W, kRoute_Page_H};
+    TRoute_Params params;
+    params.Style = rsRoute_Best;
+    params.Page_Size = {kRoute_Page_W, kRoute_Page_H};
+    TReports reports;
+    const TLog_Sink quiet{std::function<void(const std::string&)>()};
     for (auto _ : state) {
         state.PauseTiming();
         TObj_List objs = Page_Objs(page);
         state.ResumeTiming();
-        Optimize_Route_Best(core, objs, rlHigh);
+        Optimize_Route_Best(quiet, objs, params, reports);
     }
 }
 BENCHMARK(BM_Route_Best_Step)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

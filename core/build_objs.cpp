@@ -2,6 +2,8 @@
 // The measuring step "Build Objs" and the statistics text of a report.
 #include "core/build_objs.h"
 
+#include "core/path_core.h"
+
 #include "core/text_format.h"
 #include "core/time_lap.h"
 #include "core/units.h"
@@ -45,6 +47,11 @@ std::string Summary_Of(const TReport& r)
 
 void Build_Objs(TPDF_PathCore& core, TObj_List& list, TReport& report, float res, TBuild_Kind kind)
 {
+    Build_Objs(core, list, report, res, core.Reg.Origin, kind);
+}
+
+void Build_Objs(const TLog_Sink& log, TObj_List& list, TReport& report, float res, TfPt origin, TBuild_Kind kind)
+{
     TTime_Lap lap;
     lap.Lap_Start();
     report.Obj_Len = 0;
@@ -66,7 +73,7 @@ void Build_Objs(TPDF_PathCore& core, TObj_List& list, TReport& report, float res
 
     // Travel in cutting order, starting at the registration origin where
     // the cutter's sensor leaves the tool.
-    TfPt p = core.Reg.Origin;
+    TfPt p = origin;
     for (const auto& obj : list) {
         TfPt s = Obj_Start_Pt(*obj);
         report.Move_X += std::fabs(p.X - s.X);
@@ -75,7 +82,7 @@ void Build_Objs(TPDF_PathCore& core, TObj_List& list, TReport& report, float res
         p = Obj_End_Pt(*obj);
     }
 
-    core.Debug_Msg("  Build Objs [unit:" + Fmt("%4.2f", res) + "mm] " + "(" + Ms_Text(lap.Lap_Ms()) + " ms)");
+    log("  Build Objs [unit:" + Fmt("%4.2f", res) + "mm] " + "(" + Ms_Text(lap.Lap_Ms()) + " ms)");
     Format_Report(list, report);
 }
 

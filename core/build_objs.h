@@ -3,7 +3,9 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "core/path_core.h"
+#include "core/core_types.h"
+#include "core/log_sink.h"
+#include "core/path_obj.h"
 
 #include <cstdint>
 
@@ -14,5 +16,9 @@ enum TBuild_Kind : std::uint8_t { bkBuild_All, bkKeep_Built };
 // Builds every object at res and measures the list (cut length, travel from
 // the registration origin) into report.
 void Build_Objs(TPDF_PathCore& core, TObj_List& list, TReport& report, float res,
+                TBuild_Kind kind = bkBuild_All);
+// The same from origin, reporting its time to log: for the steps that get
+// values instead of the core.
+void Build_Objs(const TLog_Sink& log, TObj_List& list, TReport& report, float res, TfPt origin,
                 TBuild_Kind kind = bkBuild_All);
 void Format_Report(const TObj_List& objs, TReport& r);

@@ -3,15 +3,13 @@
 #pragma once
 
 #include "core/geometry.h"
+#include "core/route_style.h"
 
 #include <cstdint>
 #include <string>
 
 enum TMsg_Code : std::uint8_t { mcMsg, mcDbg, mcErr };
 enum TNum_Format : std::uint8_t { nfInteger, nfFloat };
-// rsRoute_Best comes after the first four so that their values (and the
-// window's list indexes) stay as they are.
-enum TRoute_Style : std::uint8_t { rsRoute_None, rsRoute_TSP, rsRoute_TSPOpt, rsRoute_YMin, rsRoute_Best };
 enum TRoute_Level : std::uint8_t { rlNone, rlLow, rlNormal, rlHigh };
 enum TRenderOption : std::uint8_t { roRegMark, roHalfCut, roFullCut, roPlotting };
 

@@ -15,13 +15,13 @@ namespace {
 // The passes after the route step, each behind its option, in the order
 // the later ones rely on (duplicates and tiny objects go before the
 // neighbour analyses look at them).
-void Run_Passes(TPDF_PathCore& core, TObj_List& list)
+void Run_Passes(TPDF_PathCore& core, TObj_List& list, const TRoute_Params& route)
 {
     Build_Layer(core, list);
     // The best route already cuts every enclosed object before its
     // enclosure (by true containment) and its order is the cutting order;
     // moving objects next to their enclosures would only lengthen it.
-    if (core.Opti_Route_Style != rsRoute_Best)
+    if (route.Style != rsRoute_Best)
         Optimize_Layer(core, list);
     const TCoreOptions& o = core.Options;
     if (o.Has(coOpti_SameObj))
@@ -38,29 +38,15 @@ void Run_Passes(TPDF_PathCore& core, TObj_List& list)
         Optimize_Near(core, list, core.Opti_Near);
 }
 
-void Send_Summary(TPDF_PathCore& core, float total_ms)
+void Send_Summary(TPDF_PathCore& core, const TRoute_Params& route, float total_ms)
 {
     core.Debug_Msg("  Total Optimize : " + Ms_Text(total_ms) + " ms");
     core.Debug_Msg("----------------------------------------------");
     core.Debug_Msg("  Source : " + core.Reports.Source.Summary);
-    const std::string& routed = core.Reports.Routed.Summary;
-    switch (core.Opti_Route_Style) {
-    case rsRoute_None:
-        core.Debug_Msg("  None : -");
-        break;
-    case rsRoute_TSP:
-        core.Debug_Msg("  TSP  : " + routed);
-        break;
-    case rsRoute_TSPOpt:
-        core.Debug_Msg("  TSPOpt : " + routed);
-        break;
-    case rsRoute_YMin:
-        core.Debug_Msg("  Ymin : " + routed);
-        break;
-    case rsRoute_Best:
-        core.Debug_Msg("  Best : " + routed);
-        break;
-    }
+    // Without a route step there is no routed list to sum up.
+    const TRoute_Style style = route.Style;
+    core.Debug_Msg(Route_Style_Row(style).Report_Label +
+                   (style == rsRoute_None ? std::string("-") : core.Reports.Routed.Summary));
 }
 
 }  // namespace
@@ -95,11 +81,14 @@ void Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TStrings& l
         Regs_From_Objs(core, core.ObjHs_, core.Regs_);
 
     core.Debug_Msg("Step #2. Optimization ");
-    Optimize_Route(core, list, core.Opti_Route_Style, core.Opti_Route_Level);
-    Run_Passes(core, list);
+    // The route step and what depends on its style see the core's route
+    // settings only as this value.
+    const TRoute_Params route = Route_Params_Of(core);
+    Optimize_Route(core, list, route, core.Reports);
+    Run_Passes(core, list, route);
     Build_Objs(core, list, core.Reports.Optimized, res);
 
-    Send_Summary(core, lap.Lap_Ms());
+    Send_Summary(core, route, lap.Lap_Ms());
 }
 
 }  // namespace
@@ -112,6 +101,17 @@ void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TString
 void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, TStrings&& lines)
 {
     Pipeline(core, list, res, lines, &lines);
+}
+
+TRoute_Params Route_Params_Of(const TPDF_PathCore& core)
+{
+    TRoute_Params p;
+    p.Style = core.Opti_Route_Style;
+    p.Level = core.Opti_Route_Level;
+    p.Time_Limit_S = core.Opti_Route_Time;
+    p.Origin = core.Reg.Origin;
+    p.Page_Size = core.Page_Size;
+    return p;
 }
 
 void Pre_Process(TPDF_PathCore& core, TObj_List& list)

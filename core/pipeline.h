@@ -5,6 +5,7 @@
 
 #include "core/build_objs.h"
 #include "core/path_core.h"
+#include "route/route_params.h"
 
 void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TStrings& lines);
 // The same for script lines the caller no longer needs: they are freed as
@@ -12,6 +13,10 @@ void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TString
 // so that a large page never holds its script and its flattened points at
 // once.
 void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, TStrings&& lines);
+// What the route step gets of the core: its route settings, the
+// registration origin and the page size. The route step sees nothing else.
+TRoute_Params Route_Params_Of(const TPDF_PathCore& core);
+
 void Pre_Process(TPDF_PathCore& core, TObj_List& list);
 void Adjust_StartPt(TPDF_PathCore& core, TObj_List& list);
 void Regs_From_Objs(TPDF_PathCore& core, TObj_List& objs, TObj_List& regs);

@@ -22,13 +22,13 @@ std::vector<TBest_Item> Best_Items(const TObj_List& objs)
     return items;
 }
 
-void Route_Best(const TPDF_PathCore& core, TObj_List& objs)
+void Route_Best(const TRoute_Params& params, TObj_List& objs)
 {
     std::vector<TBest_Item> items = Best_Items(objs);
-    TBest_Params params;
-    params.Origin = core.Reg.Origin;
-    params.Time_Limit_S = core.Opti_Route_Time;
-    TBest_Result r = Best_Tour(items, Inside_Lists(objs), params);
+    TBest_Params search;
+    search.Origin = params.Origin;
+    search.Time_Limit_S = params.Time_Limit_S;
+    TBest_Result r = Best_Tour(items, Inside_Lists(objs), search);
     for (size_t i = 0; i < objs.size(); ++i) {
         if (r.Reversed[i]) Obj_Reverse(*objs[i]);
         // Vertex v is the start of operation v + 1.

@@ -4,13 +4,14 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "core/path_core.h"
+#include "core/path_obj.h"
 #include "route/best_tour.h"
+#include "route/route_params.h"
 
 // The objects as the tour sees them (needs measured objects).
 std::vector<TBest_Item> Best_Items(const TObj_List& objs);
 
 // Reorders objs, reverses the open objects the tour cuts backwards and
-// rotates the closed ones to their entry vertex. The search starts at the
-// registration origin and stops after core.Opti_Route_Time seconds.
-void Route_Best(const TPDF_PathCore& core, TObj_List& objs);
+// rotates the closed ones to their entry vertex. The search starts at
+// params.Origin and stops after params.Time_Limit_S seconds.
+void Route_Best(const TRoute_Params& params, TObj_List& objs);

@@ -24,32 +24,33 @@ constexpr int kTSP_Max = 1000;
 // routed report and send the step's time (reordering included). A router
 // that only reorders leaves every object as it was built, so objects built
 // at this resolution already are measured without building them again.
-void Finish_Step(TPDF_PathCore& core, TObj_List& objs, TTime_Lap& lap, const char* label, bool reordered_only = true)
+void Finish_Step(const TLog_Sink& log, TObj_List& objs, const TRoute_Params& params, TReports& reports,
+                 TTime_Lap& lap, const char* label, bool reordered_only = true)
 {
-    Build_Objs(core, objs, core.Reports.Optimized, 0.2f, reordered_only ? bkKeep_Built : bkBuild_All);
-    core.Reports.Routed = core.Reports.Optimized;
-    core.Debug_Msg(mcMsg, std::string(label) + Fmt("%4.1f", lap.Lap_Ms()) + " ms )");
+    Build_Objs(log, objs, reports.Optimized, 0.2f, params.Origin, reordered_only ? bkKeep_Built : bkBuild_All);
+    reports.Routed = reports.Optimized;
+    log(std::string(label) + Fmt("%4.1f", lap.Lap_Ms()) + " ms )");
 }
 
-void Route_TSP(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level)
+void Route_TSP(const TLog_Sink& log, TObj_List& objs, const TRoute_Params& params)
 {
     int s = Find_Start_Obj(objs);
     if (s != -1)
         Swap_Objs(objs, 0, s);
     const int count = static_cast<int>(objs.size());
     if (count > kTSP_Max) {
-        Route_Nearest(core, objs);
+        Route_Nearest(params.Page_Size, objs);
         return;
     }
     // 16 MB of distance table: on the heap, and only for this step.
     auto router = std::make_unique<TRouter_TSP>();
-    router->OnDebug = [&core](TMsg_Code code, const std::string& msg) { core.Debug_Msg(code, msg); };
+    router->OnDebug = [&log](TMsg_Code, const std::string& msg) { log(msg); };
     router->Clear();
     for (const auto& obj : objs)
         router->Add_Pt(Obj_Start_Pt(*obj));
-    TRoute_Level effective = count > kTSP_Full_Max ? rlLow : level;
+    TRoute_Level effective = count > kTSP_Full_Max ? rlLow : params.Level;
     if (!router->Optimize(effective) || !Apply_Order(objs, router->Route_IDs()))
-        Route_Nearest(core, objs);
+        Route_Nearest(params.Page_Size, objs);
 }
 
 // YOpt tries every size of rows 2..40 x columns 2..20 and sweeps the
@@ -72,60 +73,60 @@ void Route_Grid(TObj_List& objs, bool search)
 
 }  // namespace
 
-void Optimize_Route(TPDF_PathCore& core, TObj_List& list, TRoute_Style style, TRoute_Level level)
+void Optimize_Route(const TLog_Sink& log, TObj_List& list, const TRoute_Params& params, TReports& reports)
 {
-    switch (style) {
+    switch (params.Style) {
     case rsRoute_TSP:
-        Optimize_Route_TSP(core, list, level);
+        Optimize_Route_TSP(log, list, params, reports);
         break;
     case rsRoute_TSPOpt:
-        Optimize_Route_YOpt(core, list, level);
+        Optimize_Route_YOpt(log, list, params, reports);
         break;
     case rsRoute_YMin:
-        Optimize_Route_Ymin(core, list, level);
+        Optimize_Route_Ymin(log, list, params, reports);
         break;
     case rsRoute_Best:
-        Optimize_Route_Best(core, list, level);
+        Optimize_Route_Best(log, list, params, reports);
         break;
     case rsRoute_None:
         break;
     }
 }
 
-void Optimize_Route_TSP(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level)
+void Optimize_Route_TSP(const TLog_Sink& log, TObj_List& objs, const TRoute_Params& params, TReports& reports)
 {
     TTime_Lap lap;
     lap.Lap_Start();
-    if (level != rlNone)
-        Route_TSP(core, objs, level);
-    Finish_Step(core, objs, lap, "  Optimize Route-TSP (");
+    if (params.Level != rlNone)
+        Route_TSP(log, objs, params);
+    Finish_Step(log, objs, params, reports, lap, "  Optimize Route-TSP (");
 }
 
-void Optimize_Route_YOpt(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level)
+void Optimize_Route_YOpt(const TLog_Sink& log, TObj_List& objs, const TRoute_Params& params, TReports& reports)
 {
     TTime_Lap lap;
     lap.Lap_Start();
-    if (level != rlNone && objs.size() >= 2)
+    if (params.Level != rlNone && objs.size() >= 2)
         Route_Grid<TRouter_YOpt>(objs, true);
-    Finish_Step(core, objs, lap, "  Optimize Route-YOpt (");
+    Finish_Step(log, objs, params, reports, lap, "  Optimize Route-YOpt (");
 }
 
-void Optimize_Route_Ymin(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level)
+void Optimize_Route_Ymin(const TLog_Sink& log, TObj_List& objs, const TRoute_Params& params, TReports& reports)
 {
     TTime_Lap lap;
     lap.Lap_Start();
-    if (level != rlNone && objs.size() >= 2)
+    if (params.Level != rlNone && objs.size() >= 2)
         Route_Grid<TRouter_Ymin>(objs, false);
-    Finish_Step(core, objs, lap, "  Optimize Route-Ymin (");
+    Finish_Step(log, objs, params, reports, lap, "  Optimize Route-Ymin (");
 }
 
-void Optimize_Route_Best(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level)
+void Optimize_Route_Best(const TLog_Sink& log, TObj_List& objs, const TRoute_Params& params, TReports& reports)
 {
     TTime_Lap lap;
     lap.Lap_Start();
-    if (level != rlNone && !objs.empty())
-        Route_Best(core, objs);
+    if (params.Level != rlNone && !objs.empty())
+        Route_Best(params, objs);
     // Route Best reverses paths and moves entry points: everything is
     // built again.
-    Finish_Step(core, objs, lap, "  Optimize Route-Best (", false);
+    Finish_Step(log, objs, params, reports, lap, "  Optimize Route-Best (", false);
 }

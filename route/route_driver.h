@@ -2,16 +2,20 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "core/path_core.h"
+#include "core/core_types.h"
+#include "core/log_sink.h"
+#include "core/path_obj.h"
+#include "route/route_params.h"
 
-// Runs the step of the chosen style; rsRoute_None does nothing at all.
-void Optimize_Route(TPDF_PathCore& core, TObj_List& list, TRoute_Style style, TRoute_Level level);
+// Runs the step of params.Style; rsRoute_None does nothing at all.
+void Optimize_Route(const TLog_Sink& log, TObj_List& list, const TRoute_Params& params, TReports& reports);
 
-// Each step reorders objs (unless level is rlNone), measures the routed list
-// into Reports.Optimized, copies it to Reports.Routed and sends its timing.
-void Optimize_Route_TSP(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level);
-void Optimize_Route_YOpt(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level);
-void Optimize_Route_Ymin(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level);
+// Each step reorders objs (unless params.Level is rlNone), measures the
+// routed list into reports.Optimized, copies it to reports.Routed and sends
+// its timing to log.
+void Optimize_Route_TSP(const TLog_Sink& log, TObj_List& objs, const TRoute_Params& params, TReports& reports);
+void Optimize_Route_YOpt(const TLog_Sink& log, TObj_List& objs, const TRoute_Params& params, TReports& reports);
+void Optimize_Route_Ymin(const TLog_Sink& log, TObj_List& objs, const TRoute_Params& params, TReports& reports);
 // The best route (route_best.h); Move Len of its reports is the travel it
 // shortened, from each object's real end to the next one's start.
-void Optimize_Route_Best(TPDF_PathCore& core, TObj_List& objs, TRoute_Level level);
+void Optimize_Route_Best(const TLog_Sink& log, TObj_List& objs, const TRoute_Params& params, TReports& reports);

@@ -58,12 +58,12 @@ int Find_Start_Obj(const TObj_List& objs)
     return -1;
 }
 
-float Next_Obj_Bound(const TPDF_PathCore& core)
+float Next_Obj_Bound(TfPt page_size)
 {
-    return static_cast<float>(100.0L * Pt_Dist(TfPt{0, 0}, core.Page_Size));
+    return static_cast<float>(100.0L * Pt_Dist(TfPt{0, 0}, page_size));
 }
 
-int Find_Next_Obj(const TPDF_PathCore& core, const TObj_List& objs, int i)
+int Find_Next_Obj(TfPt page_size, const TObj_List& objs, int i)
 {
     const int count = static_cast<int>(objs.size());
     if (count == 0 || i > count - 1 || i < 0)
@@ -72,7 +72,7 @@ int Find_Next_Obj(const TPDF_PathCore& core, const TObj_List& objs, int i)
         return i;
     if (i == count - 2)
         return i + 1;
-    float best = Next_Obj_Bound(core);
+    float best = Next_Obj_Bound(page_size);
     int result = -1;
     // From the start point of the object at i: every routing decision looks
     // at start points only.
@@ -95,11 +95,11 @@ void Swap_Objs(TObj_List& objs, int i, int j)
     std::swap(objs[i], objs[j]);
 }
 
-void Route_Nearest(const TPDF_PathCore& core, TObj_List& objs)
+void Route_Nearest(TfPt page_size, TObj_List& objs)
 {
     std::vector<TfPt> pts;
     pts.reserve(objs.size());
     for (const auto& obj : objs)
         pts.push_back(Obj_Start_Pt(*obj));
-    Apply_Order(objs, Nearest_Chain(pts, Next_Obj_Bound(core)));
+    Apply_Order(objs, Nearest_Chain(pts, Next_Obj_Bound(page_size)));
 }

@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "core/path_core.h"
+#include "core/path_obj.h"
 
 // Index of the object a route starts with: of the objects whose box holds no
 // other object's box, the one whose operation point nearest the page origin
@@ -15,7 +15,7 @@ int Find_Start_Obj(const TObj_List& objs);
 // start point of the object at i, below a hundred page diagonals; the lower
 // index among equals; -1 when none lies that near. Without a search: i for
 // the last index, i+1 for the one before it, -1 outside the list.
-int Find_Next_Obj(const TPDF_PathCore& core, const TObj_List& objs, int i);
+int Find_Next_Obj(TfPt page_size, const TObj_List& objs, int i);
 
 // Exchanges two entries; ignores i = j and indices outside the list.
 void Swap_Objs(TObj_List& objs, int i, int j);
@@ -24,7 +24,7 @@ void Swap_Objs(TObj_List& objs, int i, int j);
 // remaining object nearest (by start points) to the one placed before it:
 // the order of Find_Next_Obj and Swap_Objs applied for k = 1 .. Count-1,
 // computed in about n log n.
-void Route_Nearest(const TPDF_PathCore& core, TObj_List& objs);
+void Route_Nearest(TfPt page_size, TObj_List& objs);
 
 // A hundred page diagonals: no step of the chain is longer.
-float Next_Obj_Bound(const TPDF_PathCore& core);
+float Next_Obj_Bound(TfPt page_size);

@@ -162,7 +162,7 @@ std::string TRouter_TSP::Detail_Text(int sel) const
     return s;
 }
 
-void TRouter_TSP::Get_Route_IDs(TStrings& list) const
+void TRouter_TSP::Get_Route_IDs(std::vector<std::string>& list) const
 {
     for (const TObj_IDxy& p : Order_)
         list.push_back(std::to_string(p.ID));

@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "core/path_core.h"
+#include "core/core_types.h"
+#include "core/path_obj.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +33,7 @@ public:
     TRouter_TSP(const TRouter_TSP&) = delete;
     TRouter_TSP& operator=(const TRouter_TSP&) = delete;
 
-    TPDF_PathCore::TOnDebug OnDebug;
+    std::function<void(TMsg_Code, const std::string&)> OnDebug;
     // 3-opt gives up once this many milliseconds have passed in it.
     double Three_Opt_Budget_Ms = 500;
 
@@ -49,7 +50,7 @@ public:
     bool Optimize(TRoute_Level level);
 
     // Appends the decimal ID of every route entry in order.
-    void Get_Route_IDs(TStrings& list) const;
+    void Get_Route_IDs(std::vector<std::string>& list) const;
     std::vector<int> Route_IDs() const;
     bool Is_Complete() const;
 

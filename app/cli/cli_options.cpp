@@ -93,12 +93,26 @@ bool Parse_Format(const std::string& text, TCli_Options& o)
 
 bool Parse_Route(const std::string& text, TRoute_Style& out)
 {
-    for (const TRoute_Name& r : Route_Names)
-        if (text == r.Name) {
-            out = r.Style;
-            return true;
-        }
-    return false;
+    const TRoute_Style_Row* r = Route_Style_Named(text);
+    if (r)
+        out = r->Style;
+    return r != nullptr;
+}
+
+// "none, tsp, ... or best" from the route table; with mark, the style a
+// bare command line routes with says so.
+std::string Route_Choices(bool mark)
+{
+    const TRoute_Style by_default = TCli_Options{}.Route;
+    std::string text;
+    for (std::size_t i = 0; i < Route_Styles.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == Route_Styles.size() ? " or " : ", ";
+        text += Route_Styles[i].Name;
+        if (mark && Route_Styles[i].Style == by_default)
+            text += " (default)";
+    }
+    return text;
 }
 
 bool Parse_Rotate(const std::string& text, int& out)
@@ -155,11 +169,12 @@ struct TValue_Option {
 
 const std::map<std::string, TValue_Option>& Value_Options()
 {
+    static const std::string route_choices = Route_Choices(false);
     static const std::map<std::string, TValue_Option> opts{
         {"--page", {"a page number from 1", [](TCli_Options& o, const std::string& v) { return Parse_Page(v, o.Page); }}},
         {"--half-cut", {"a layer name", [](TCli_Options& o, const std::string& v) { o.Half_Cut = v; return true; }}},
         {"--full-cut", {"a layer name", [](TCli_Options& o, const std::string& v) { o.Full_Cut = v; return true; }}},
-        {"--route", {"none, tsp, tspopt, ymin or best", [](TCli_Options& o, const std::string& v) { return Parse_Route(v, o.Route); }}},
+        {"--route", {route_choices.c_str(), [](TCli_Options& o, const std::string& v) { return Parse_Route(v, o.Route); }}},
         {"--route-time", {"a number of seconds above 0, at most 3600",
                           [](TCli_Options& o, const std::string& v) { return Parse_Length(v, o.Route_Time_S) && o.Route_Time_S <= 3600; }}},
         {"--small-obj", {"a length in mm", [](TCli_Options& o, const std::string& v) { return Parse_Mm(v, o.Small_Obj_Mm); }}},
@@ -383,7 +398,7 @@ std::string Cli_Usage()
            "  --half-cut NAME      layer of the half-cut paths (default: the first\n"
            "                       visible layer of the page once the marks are read)\n"
            "  --full-cut NAME      layer of the full-cut paths (default FlexCut)\n"
-           "  --route STYLE        cutting order: none, tsp, tspopt (default), ymin or best\n"
+           "  --route STYLE        cutting order: " + Route_Choices(true) + "\n"
            "  --route-time S       seconds the best route may search (default 2)\n"
            "  --no-same-obj        keep duplicate objects\n"
            "  --no-small-obj       keep small objects\n"

@@ -94,14 +94,6 @@ struct TCli_Options {
 
 // Parses the arguments after the program name. On failure returns false
 // with a one-line reason in error (no trailing line break).
-// The route styles' names on the command line and in the report.
-struct TRoute_Name {
-    const char* Name;
-    TRoute_Style Style;
-};
-inline constexpr TRoute_Name Route_Names[] = {
-    {"none", rsRoute_None}, {"tsp", rsRoute_TSP}, {"tspopt", rsRoute_TSPOpt}, {"ymin", rsRoute_YMin}, {"best", rsRoute_Best}};
-
 bool Parse_Cli_Args(const std::vector<std::string>& args, TCli_Options& opts, std::string& error);
 
 // The --help text, lines ended by "\n".

@@ -26,7 +26,7 @@ namespace {
 
 const char* Route_Name(TRoute_Style style)
 {
-    for (const TRoute_Name& r : Route_Names)
+    for (const auto& r : Route_Styles)
         if (r.Style == style)
             return r.Name;
     return "tsp";

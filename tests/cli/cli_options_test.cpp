@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,25 @@ TEST(Cli_Options, RouteAndFlipValues)
     TCli_Options v = Parse_Ok({"f.pdf", "--flip", "v"});
     EXPECT_FALSE(v.Flip_H);
     EXPECT_TRUE(v.Flip_V);
+}
+
+// The command line reads its route names from the route table: each row's
+// name selects its style, and the error line and the help text list them
+// in table order with the default marked, as they always read.
+TEST(Cli_Options, RouteNamesComeFromTheRouteTable)
+{
+    std::set<std::string> names, texts;
+    for (const auto& r : Route_Styles) {
+        EXPECT_EQ(Parse_Ok({"f.pdf", "--route", r.Name}).Route, r.Style) << r.Name;
+        EXPECT_TRUE(names.insert(r.Name).second) << r.Name;
+        EXPECT_TRUE(texts.insert(r.List_Text).second) << r.List_Text;
+    }
+    TCli_Options o;
+    std::string err;
+    EXPECT_FALSE(Parse_Cli_Args({"f.pdf", "--route", "fastest"}, o, err));
+    EXPECT_EQ(err, "bad value for --route: \"fastest\" (expected none, tsp, tspopt, ymin or best)");
+    EXPECT_NE(Cli_Usage().find("  --route STYLE        cutting order: none, tsp, tspopt (default), ymin or best\n"),
+              std::string::npos);
 }
 
 TEST(Cli_Options, SaveAndOverlayDefaults)

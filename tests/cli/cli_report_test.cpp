@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -103,7 +105,7 @@ TEST_F(Cli_Report_Test, EveryOptionValueFitsTheSchema)
 {
     const std::string file = Make_Doc("card.pdf");
     std::vector<std::vector<std::string>> runs;
-    for (const TRoute_Name& r : Route_Names)
+    for (const auto& r : Route_Styles)
         runs.push_back({"--route", r.Name, "--route-time", "0.1"});
     for (const char* deg : {"90", "180", "270"})
         runs.push_back({"--rotate", deg});
@@ -127,9 +129,38 @@ TEST_F(Cli_Report_Test, SchemaNamesEveryRoute)
 {
     const json& routes = schema["$defs"]["settings"]["properties"]["route"]["enum"];
     std::vector<std::string> named;
-    for (const TRoute_Name& r : Route_Names)
+    for (const auto& r : Route_Styles)
         named.push_back(r.Name);
     EXPECT_EQ(routes.get<std::vector<std::string>>(), named);
+}
+
+// The schema check itself finds what breaks the schema: a report that
+// passes is not merely one the checker failed to look at.
+TEST_F(Cli_Report_Test, SchemaCheckFindsWhatBreaksTheSchema)
+{
+    const json good = Report({Make_Doc("card.pdf")});
+    struct TBreak {
+        const char* What;
+        const char* Where;  // start of the problem line
+        std::function<void(json&)> Apply;
+    };
+    const TBreak breaks[] = {
+        {"unknown route", "/files/0/settings", [](json& d) { d["files"][0]["settings"]["route"] = "fastest"; }},
+        {"missing summary", "/:", [](json& d) { d.erase("summary"); }},
+        {"count of the wrong type", "/files/0/page",
+         [](json& d) { d["files"][0]["page"]["half_cut"]["objects"] = "two"; }},
+        {"unknown top-level key", "/:", [](json& d) { d["extra"] = 1; }},
+    };
+    for (const TBreak& b : breaks) {
+        SCOPED_TRACE(b.What);
+        json bad = good;
+        b.Apply(bad);
+        const std::vector<std::string> problems = Schema_Problems(schema, bad);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                [&](const std::string& p) { return p.rfind(b.Where, 0) == 0; }))
+            << testing::PrintToString(problems);
+    }
 }
 
 TEST_F(Cli_Report_Test, FiguresOfEachCutList)

@@ -1,117 +1,83 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "json_schema_check.h"
 
-#include <set>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
-using nlohmann::json;
+namespace fs = std::filesystem;
 
 namespace {
 
-class TChecker {
+// A file of the temporary directory that is removed with this object.
+class TTemp_File {
 public:
-    explicit TChecker(const json& root) : Root_(root) {}
-
-    void Check(const json& s, const json& v, const std::string& at)
+    explicit TTemp_File(const std::string& text)
     {
-        static const std::set<std::string> known{"$schema", "$id", "title", "description", "type", "enum",
-                                                 "required", "properties", "additionalProperties", "items",
-                                                 "minItems", "maxItems", "minimum", "anyOf", "$ref", "$defs"};
-        for (const auto& [key, _] : s.items())
-            if (!known.count(key))
-                Problems.push_back(at + ": the checker does not know \"" + key + "\"");
-        if (s.contains("$ref"))
-            Check(Resolve(s["$ref"].get<std::string>()), v, at);
-        if (s.contains("anyOf")) {
-            bool any = false;
-            for (const json& alt : s["anyOf"]) {
-                TChecker sub(Root_);
-                sub.Check(alt, v, at);
-                any = any || sub.Problems.empty();
-            }
-            if (!any)
-                Problems.push_back(at + ": fits no alternative of anyOf");
-        }
-        if (s.contains("type") && !Type_Fits(s["type"], v)) {
-            Problems.push_back(at + ": " + v.type_name() + " where " + s["type"].dump() + " is wanted");
+        std::string tmpl = (fs::temp_directory_path() / "vantrel_schema_XXXXXX").string();
+        const int fd = ::mkstemp(tmpl.data());
+        if (fd < 0)
             return;
-        }
-        if (s.contains("enum") && std::find(s["enum"].begin(), s["enum"].end(), v) == s["enum"].end())
-            Problems.push_back(at + ": " + v.dump() + " is not one of " + s["enum"].dump());
-        if (s.contains("minimum") && v.is_number() && v.get<double>() < s["minimum"].get<double>())
-            Problems.push_back(at + ": below the minimum");
-        if (v.is_object())
-            Check_Object(s, v, at);
-        if (v.is_array())
-            Check_Array(s, v, at);
+        ::close(fd);
+        std::ofstream(tmpl, std::ios::binary) << text;
+        Path_ = tmpl;
     }
-
-    std::vector<std::string> Problems;
+    ~TTemp_File()
+    {
+        if (!Path_.empty())
+            std::remove(Path_.c_str());
+    }
+    TTemp_File(const TTemp_File&) = delete;
+    TTemp_File& operator=(const TTemp_File&) = delete;
+    const std::string& Path() const { return Path_; }
 
 private:
-    const json& Resolve(const std::string& ref)
-    {
-        const std::string prefix = "#/$defs/";
-        if (ref.rfind(prefix, 0) != 0 || !Root_["$defs"].contains(ref.substr(prefix.size()))) {
-            static const json none = json::object();
-            Problems.push_back("unknown $ref " + ref);
-            return none;
-        }
-        return Root_["$defs"][ref.substr(prefix.size())];
-    }
-
-    static bool One_Type_Fits(const std::string& t, const json& v)
-    {
-        if (t == "integer")
-            return v.is_number_integer();
-        if (t == "number")
-            return v.is_number();
-        return t == v.type_name();  // object, array, string, boolean, null
-    }
-
-    static bool Type_Fits(const json& type, const json& v)
-    {
-        if (type.is_string())
-            return One_Type_Fits(type.get<std::string>(), v);
-        for (const json& t : type)
-            if (One_Type_Fits(t.get<std::string>(), v))
-                return true;
-        return false;
-    }
-
-    void Check_Object(const json& s, const json& v, const std::string& at)
-    {
-        if (s.contains("required"))
-            for (const json& key : s["required"])
-                if (!v.contains(key.get<std::string>()))
-                    Problems.push_back(at + ": lacks \"" + key.get<std::string>() + "\"");
-        const bool closed = s.contains("additionalProperties") && s["additionalProperties"] == false;
-        for (const auto& [key, item] : v.items()) {
-            if (s.contains("properties") && s["properties"].contains(key))
-                Check(s["properties"][key], item, at + "/" + key);
-            else if (closed)
-                Problems.push_back(at + ": \"" + key + "\" is not in the schema");
-        }
-    }
-
-    void Check_Array(const json& s, const json& v, const std::string& at)
-    {
-        if (s.contains("minItems") && v.size() < s["minItems"].get<std::size_t>())
-            Problems.push_back(at + ": too few items");
-        if (s.contains("maxItems") && v.size() > s["maxItems"].get<std::size_t>())
-            Problems.push_back(at + ": too many items");
-        if (s.contains("items"))
-            for (std::size_t i = 0; i < v.size(); ++i)
-                Check(s["items"], v[i], at + "/" + std::to_string(i));
-    }
-
-    const json& Root_;
+    std::string Path_;
 };
+
+std::string Quoted(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
 
 }  // namespace
 
-std::vector<std::string> Schema_Problems(const json& schema, const json& value)
+std::vector<std::string> Schema_Problems(const nlohmann::json& schema, const nlohmann::json& value)
 {
-    TChecker checker(schema);
-    checker.Check(schema, value, "");
-    return checker.Problems;
+    const TTemp_File schema_file(schema.dump());
+    const TTemp_File value_file(value.dump());
+    if (schema_file.Path().empty() || value_file.Path().empty())
+        return {"cannot write the documents for the schema check"};
+    const std::string cmd = Quoted(VANTREL_PYTHON3) + " " +
+                            Quoted(std::string(VANTREL_SOURCE_DIR) + "/tests/cli/check_report_schema.py") + " " +
+                            Quoted(schema_file.Path()) + " " + Quoted(value_file.Path()) + " 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe)
+        return {"cannot start the schema check: " + cmd};
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;)
+        out.append(buf, n);
+    const int status = ::pclose(pipe);
+    std::vector<std::string> problems;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos)
+            end = out.size();
+        if (end > start)
+            problems.push_back(out.substr(start, end - start));
+        start = end + 1;
+    }
+    const bool fits = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!fits && problems.empty())
+        problems.push_back("the schema check failed without a message (status " + std::to_string(status) + ")");
+    if (fits && !problems.empty())
+        problems.insert(problems.begin(), "the schema check passed but said:");
+    return problems;
 }

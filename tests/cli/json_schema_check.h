@@ -1,8 +1,6 @@
-// A JSON Schema checker for the part of the standard docs/report.schema.json
-// uses: type (one or a list), enum, required, properties,
-// additionalProperties false, items, minItems, maxItems, minimum, anyOf and
-// $ref into "#/$defs/". Anything else in a schema is a fault of the check
-// itself and is reported as one.
+// Checks a JSON document against a JSON Schema with a complete validator:
+// the jsonschema package (Draft 2020-12) run by check_report_schema.py, so
+// every keyword the schema uses is checked as the standard says.
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
-// The places (JSON pointers) where value breaks schema, each with why;
-// empty when it fits.
+// The validator's lines, "<JSON pointer>: <why>", one per place where value
+// breaks schema; empty when it fits. When the validator cannot run at all,
+// its message comes back as a problem, so a check never passes unseen.
 std::vector<std::string> Schema_Problems(const nlohmann::json& schema, const nlohmann::json& value);

@@ -7,6 +7,7 @@
 #include "route/best_tour.h"
 #include "route/route_best.h"
 #include "route/route_driver.h"
+#include "route_as_pipeline.h"
 #include "support/route_pages.h"
 
 #include <gtest/gtest.h>
@@ -192,7 +193,7 @@ TEST(Route_Best, Objects_Keep_Their_Geometry_And_Report_The_Real_Travel)
     core.Reg.Origin = {0, 0};
     std::vector<std::string> lines;
     core.OnDebug = [&](TMsg_Code, const std::string& msg) { lines.push_back(msg); };
-    Optimize_Route(core, objs, rsRoute_Best, rlHigh);
+    Route_As_Pipeline(core, objs, rsRoute_Best, rlHigh);
 
     std::vector<int> order;
     int turned = 0;
@@ -222,7 +223,7 @@ TEST(Route_Best, Level_None_Leaves_The_Objects)
     std::vector<const TPath_Obj*> ids;
     for (const auto& o : objs) ids.push_back(o.get());
     TPDF_PathCore core;
-    Optimize_Route(core, objs, rsRoute_Best, rlNone);
+    Route_As_Pipeline(core, objs, rsRoute_Best, rlNone);
     for (size_t i = 0; i < objs.size(); ++i) {
         EXPECT_EQ(objs[i].get(), ids[i]);
         EXPECT_EQ(Obj_Start_Pt(*objs[i]), page.Items[i].Verts.front());

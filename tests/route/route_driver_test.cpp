@@ -2,15 +2,19 @@
 #include "route/route_driver.h"
 
 #include "core/build_objs.h"
+#include "core/units.h"
 
 #include "route/nearest_chain.h"
 #include "route/route_nearest.h"
+#include "route_as_pipeline.h"
 #include "route_objs.h"
 #include "route_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <random>
 
 namespace {
@@ -67,7 +71,7 @@ TEST_F(Route_Driver_Test, Short_Lists_Keep_Their_Order_And_Are_Still_Measured)
             core.Reports.Optimized = {};
             core.Reports.Routed = {};
             TObj_List objs = Start_Objs(std::vector<TfPt>(n, TfPt{30, 40}));
-            Optimize_Route(core, objs, step.Style, rlHigh);
+            Route_As_Pipeline(core, objs, step.Style, rlHigh);
             EXPECT_EQ(core.Reports.Routed.Obj_Count, n);
             EXPECT_EQ(core.Reports.Routed.Summary, core.Reports.Optimized.Summary);
             EXPECT_FALSE(core.Reports.Routed.Summary.empty());
@@ -88,7 +92,7 @@ TEST_F(Route_Driver_Test, Style_None_Does_Nothing)
     auto before = Identities(objs);
     core.Reports.Routed.Summary = "earlier";
     core.Reports.Routed.Obj_Count = 17;
-    Optimize_Route(core, objs, rsRoute_None, rlHigh);
+    Route_As_Pipeline(core, objs, rsRoute_None, rlHigh);
     EXPECT_EQ(Identities(objs), before);
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(core.Reports.Routed.Summary, "earlier");
@@ -104,7 +108,7 @@ TEST_F(Route_Driver_Test, Level_None_Keeps_The_Order_But_Measures)
         objs.push_back(Rect_Obj(10, 10, 20, 20));
         objs.push_back(Rect_Obj(100, 10, 120, 20));
         auto before = Identities(objs);
-        Optimize_Route(core, objs, step.Style, rlNone);
+        Route_As_Pipeline(core, objs, step.Style, rlNone);
         EXPECT_EQ(Identities(objs), before) << step.Label;
         EXPECT_EQ(core.Reports.Routed.Obj_Count, 3);
         EXPECT_EQ(Count_Lines(step.Label), 1);
@@ -131,7 +135,7 @@ TEST_F(Route_Driver_Test, TSP_First_Object)
         for (const TfRect& b : c.boxes)
             objs.push_back(Rect_Obj(b.Left, b.Top, b.Right, b.Bottom));
         const TPath_Obj* expected = objs[c.first].get();
-        Optimize_Route(core, objs, rsRoute_TSP, rlHigh);
+        Route_As_Pipeline(core, objs, rsRoute_TSP, rlHigh);
         EXPECT_EQ(objs[0].get(), expected) << c.name;
         EXPECT_EQ(Count_Lines("  Optimize Path ("), 1) << c.name;
     }
@@ -143,7 +147,7 @@ TEST_F(Route_Driver_Test, TSP_Router_Takes_At_Most_A_Thousand_Objects)
         lines.clear();
         TObj_List objs = Row_Of(n);
         std::reverse(objs.begin(), objs.end());
-        Optimize_Route(core, objs, rsRoute_TSP, rlHigh);
+        Route_As_Pipeline(core, objs, rsRoute_TSP, rlHigh);
         EXPECT_EQ(Count_Lines("  Optimize Path ("), n == 1000 ? 1 : 0) << n;
         EXPECT_EQ(core.Reports.Routed.Obj_Count, n);
         // Either way the route runs along the row from its start at x = 0.
@@ -162,8 +166,8 @@ TEST_F(Route_Driver_Test, Chained_Lists_Follow_The_Nearest_Chain)
     int s = Find_Start_Obj(objs);
     if (s > 0)
         std::swap(pts[0], pts[s]);
-    std::vector<int> chain = Ref_Nearest_Chain(pts, Next_Obj_Bound(core));
-    Optimize_Route(core, objs, rsRoute_TSP, rlHigh);
+    std::vector<int> chain = Ref_Nearest_Chain(pts, Next_Obj_Bound(core.Page_Size));
+    Route_As_Pipeline(core, objs, rsRoute_TSP, rlHigh);
     for (std::size_t k = 0; k < objs.size(); ++k)
         ASSERT_EQ(Obj_Start_Pt(*objs[k]), pts[chain[k]]) << k;
 }
@@ -173,7 +177,7 @@ TEST_F(Route_Driver_Test, Above_Five_Hundred_Only_Farthest_Insertion_Runs)
     for (int n : {500, 501}) {
         lines.clear();
         TObj_List objs = Row_Of(n);
-        Optimize_Route(core, objs, rsRoute_TSP, rlNormal);
+        Route_As_Pipeline(core, objs, rsRoute_TSP, rlNormal);
         const std::string* line = Line("  Optimize Path (");
         ASSERT_NE(line, nullptr);
         bool two_opt_ran = line->find("/ #1:0mm(0ms) /") == std::string::npos;
@@ -191,9 +195,9 @@ TEST_F(Route_Driver_Test, Grid_Steps_Write_The_Sweep_Order)
         TRef_Sweep ymin_ref = Ref_Grid_Sweep(ymin, 40, 40, true);
         auto yopt_ref = Ref_YOpt_Order(yopt);
 
-        Optimize_Route(core, ymin, rsRoute_YMin, rlLow);
+        Route_As_Pipeline(core, ymin, rsRoute_YMin, rlLow);
         EXPECT_EQ(Identities(ymin), ymin_ref.Order) << n;
-        Optimize_Route(core, yopt, rsRoute_TSPOpt, rlHigh);
+        Route_As_Pipeline(core, yopt, rsRoute_TSPOpt, rlHigh);
         EXPECT_EQ(Identities(yopt), yopt_ref) << n;
     }
 }
@@ -211,7 +215,7 @@ TEST_F(Route_Driver_Test, YOpt_Sweeps_The_Winning_Size_With_Twice_Its_Rows)
         if (winner == doubled)
             continue;
         ++seen;
-        Optimize_Route(core, objs, rsRoute_TSPOpt, rlHigh);
+        Route_As_Pipeline(core, objs, rsRoute_TSPOpt, rlHigh);
         EXPECT_EQ(Identities(objs), doubled) << "round " << round;
     }
     EXPECT_GT(seen, 0);
@@ -231,13 +235,82 @@ TEST_F(Route_Driver_Test, Reordering_Steps_Measure_Like_A_Full_Build)
             objs.push_back(Rect_Obj(x, y, x + 5 + float(rng() % 20), y + 5 + float(rng() % 20)));
         }
         Build_Objs(core, objs, core.Reports.Source, 0.2f);
-        Optimize_Route(core, objs, step.Style, rlHigh);
+        Route_As_Pipeline(core, objs, step.Style, rlHigh);
         const TReport kept = core.Reports.Routed;
         Build_Objs(core, objs, core.Reports.Optimized, 0.2f, bkBuild_All);
         const TReport& full = core.Reports.Optimized;
         EXPECT_EQ(kept.Obj_Len, full.Obj_Len);
         EXPECT_EQ(kept.Move_Len, full.Move_Len);
         EXPECT_EQ(kept.Summary, full.Summary);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The route step works from the values it is handed: with a log of its own
+// and a reports record of its own it orders and measures exactly as the
+// pipeline's run on a core with the same settings, and the travel it
+// reports starts at the origin it was given.
+TEST(Route_Step_Values, Run_Without_A_Core_As_The_Pipeline_Runs_It)
+{
+    const auto make = [] {
+        TObj_List objs;
+        objs.push_back(Rect_Obj(300, 300, 320, 320));
+        objs.push_back(Rect_Obj(10, 10, 20, 20));
+        objs.push_back(Rect_Obj(100, 400, 130, 420));
+        objs.push_back(Rect_Obj(500, 20, 520, 60));
+        objs.push_back(Rect_Obj(200, 700, 260, 760));
+        objs.push_back(Rect_Obj(40, 600, 60, 640));
+        return objs;
+    };
+    const auto starts = [](const TObj_List& objs) {
+        std::vector<std::pair<float, float>> s;
+        for (const auto& o : objs)
+            s.push_back({Obj_Start_Pt(*o).X, Obj_Start_Pt(*o).Y});
+        return s;
+    };
+    for (TRoute_Style style : {rsRoute_TSP, rsRoute_TSPOpt, rsRoute_YMin, rsRoute_Best}) {
+        SCOPED_TRACE(Route_Style_Row(style).Name);
+        TRoute_Params params;
+        params.Style = style;
+        params.Level = rlHigh;
+        params.Time_Limit_S = 0.5f;
+        params.Origin = {40, 70};
+        params.Page_Size = {600, 800};
+
+        std::vector<std::string> lines;
+        TReports reports;
+        TObj_List objs = make();
+        Optimize_Route(TLog_Sink([&lines](const std::string& l) { lines.push_back(l); }), objs, params, reports);
+
+        TPDF_PathCore core;
+        std::vector<std::string> core_lines;
+        core.OnDebug = [&core_lines](TMsg_Code, const std::string& l) { core_lines.push_back(l); };
+        core.Reg.Origin = params.Origin;
+        core.Page_Size = params.Page_Size;
+        core.Opti_Route_Time = params.Time_Limit_S;
+        TObj_List core_objs = make();
+        Route_As_Pipeline(core, core_objs, style, rlHigh);
+
+        EXPECT_EQ(starts(objs), starts(core_objs));
+        EXPECT_EQ(reports.Routed.Summary, core.Reports.Routed.Summary);
+        EXPECT_EQ(reports.Optimized.Summary, reports.Routed.Summary);
+        EXPECT_EQ(lines.size(), core_lines.size());
+        ASSERT_FALSE(objs.empty());
+
+        // The first move runs from the given origin to the first start.
+        TReports from_zero;
+        TRoute_Params zero = params;
+        zero.Origin = {0, 0};
+        TObj_List again = make();
+        Optimize_Route(TLog_Sink(std::function<void(const std::string&)>()), again, zero, from_zero);
+        if (starts(again) == starts(objs)) {
+            const TfPt first = Obj_Start_Pt(*objs[0]);
+            const float shift = Pt_To_Mm(std::fabs(first.X - 0.0f)) - Pt_To_Mm(std::fabs(first.X - params.Origin.X));
+            EXPECT_NEAR(from_zero.Routed.Move_X - reports.Routed.Move_X, shift, 0.01f);
+        }
     }
 }
 

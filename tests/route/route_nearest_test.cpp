@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "route/nearest_chain.h"
 #include "route/route_nearest.h"
+
+#include "core/path_core.h"
 #include "route_objs.h"
 #include "route_reference.h"
 
@@ -20,15 +22,15 @@ protected:
 TEST_F(Route_Nearest_Test, Find_Next_Obj_Edge_Rules)
 {
     TObj_List none;
-    EXPECT_EQ(Find_Next_Obj(core, none, 0), -1);
+    EXPECT_EQ(Find_Next_Obj(core.Page_Size, none, 0), -1);
 
     // The last two positions are answered without looking at distances: the
     // object after the second-to-last one is the last, however far.
     TObj_List objs = Start_Objs({{0, 0}, {5, 0}, {1, 0}, {1e9f, 0}});
-    EXPECT_EQ(Find_Next_Obj(core, objs, 4), -1);
-    EXPECT_EQ(Find_Next_Obj(core, objs, 3), 3);
-    EXPECT_EQ(Find_Next_Obj(core, objs, 2), 3);
-    EXPECT_EQ(Find_Next_Obj(core, objs, 0), 2);
+    EXPECT_EQ(Find_Next_Obj(core.Page_Size, objs, 4), -1);
+    EXPECT_EQ(Find_Next_Obj(core.Page_Size, objs, 3), 3);
+    EXPECT_EQ(Find_Next_Obj(core.Page_Size, objs, 2), 3);
+    EXPECT_EQ(Find_Next_Obj(core.Page_Size, objs, 0), 2);
 }
 
 TEST_F(Route_Nearest_Test, Find_Next_Obj_Measures_From_Start_Point_And_Keeps_Lower_Index)
@@ -36,16 +38,16 @@ TEST_F(Route_Nearest_Test, Find_Next_Obj_Measures_From_Start_Point_And_Keeps_Low
     // Object 0 starts at the origin and ends at (1, 0); objects 1 and 2 lie
     // at the same distance from its start, object 3 next to its end only.
     TObj_List objs = Start_Objs({{0, 0}, {0, 3}, {3, 0}, {1, 2.9f}, {50, 50}});
-    EXPECT_EQ(Find_Next_Obj(core, objs, 0), 1);
+    EXPECT_EQ(Find_Next_Obj(core.Page_Size, objs, 0), 1);
 }
 
 TEST_F(Route_Nearest_Test, Find_Next_Obj_Ignores_Objects_Beyond_A_Hundred_Diagonals)
 {
     core.Page_Size = {3, 4};  // diagonal 5: bound 500
     TObj_List objs = Start_Objs({{0, 0}, {500, 0}, {0, 600}, {1e4f, 0}});
-    EXPECT_EQ(Find_Next_Obj(core, objs, 0), -1);
+    EXPECT_EQ(Find_Next_Obj(core.Page_Size, objs, 0), -1);
     objs[1] = Start_Obj({499.9f, 0});
-    EXPECT_EQ(Find_Next_Obj(core, objs, 0), 1);
+    EXPECT_EQ(Find_Next_Obj(core.Page_Size, objs, 0), 1);
 }
 
 TEST_F(Route_Nearest_Test, Swap_Objs_Ignores_Same_And_Outside_Indices)
@@ -64,7 +66,7 @@ TEST_F(Route_Nearest_Test, Route_Nearest_Keeps_First_And_Chains_By_Start_Points)
 {
     TObj_List objs = Start_Objs({{10, 0}, {30, 0}, {0, 0}, {11, 0}, {20, 0}});
     auto id = Identities(objs);
-    Route_Nearest(core, objs);
+    Route_Nearest(core.Page_Size, objs);
     EXPECT_EQ(Identities(objs), (std::vector<const TPath_Obj*>{id[0], id[3], id[4], id[1], id[2]}));
 }
 
@@ -79,9 +81,9 @@ TEST_F(Route_Nearest_Test, Route_Nearest_Equals_Find_Next_And_Swap_Loop)
             plain.push_back(std::make_unique<TPath_Obj>(*o));
         auto fast_before = Identities(fast), plain_before = Identities(plain);
 
-        Route_Nearest(core, fast);
+        Route_Nearest(core.Page_Size, fast);
         for (int k = 1; k < static_cast<int>(plain.size()); ++k) {
-            int j = Find_Next_Obj(core, plain, k - 1);
+            int j = Find_Next_Obj(core.Page_Size, plain, k - 1);
             if (j != -1)
                 Swap_Objs(plain, k, j);
         }

@@ -102,9 +102,9 @@ TEST_F(Router_TSP_Test, Two_Opt_Uncrosses_The_Square)
     EXPECT_FLOAT_EQ(router.Tours()[1].Tour_Len, 216);
     // Farthest insertion measures the closed cycle.
     EXPECT_FLOAT_EQ(router.Tours()[0].Tour_Len, 288);
-    TStrings ids;
+    std::vector<std::string> ids;
     router.Get_Route_IDs(ids);
-    EXPECT_EQ(ids, (TStrings{"0", "3", "1", "2"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"0", "3", "1", "2"}));
 }
 
 TEST_F(Router_TSP_Test, Three_Opt_Over_Budget_Is_Never_Selected)
