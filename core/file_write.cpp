@@ -8,7 +8,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <span>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -23,27 +25,59 @@ struct TLive_Slot {
     char Path[kLive_Path];
 };
 TLive_Slot Live_Slots[kLive_Slots];
+// Folders of temporaries (a batch's reports), emptied and removed by a stop.
+constexpr int kLive_Folders = 4;
+TLive_Slot Live_Folders[kLive_Folders];
 
-int Live_Take(const std::string& path)
+int Slot_Take(std::span<TLive_Slot> slots, const std::string& path)
 {
     if (path.size() >= kLive_Path)
         return -1;
-    for (int i = 0; i < kLive_Slots; ++i) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
         int expected = 0;
-        if (Live_Slots[i].State.compare_exchange_strong(expected, 1)) {
-            std::memcpy(Live_Slots[i].Path, path.c_str(), path.size() + 1);
-            Live_Slots[i].State.store(2);
-            return i;
+        if (slots[i].State.compare_exchange_strong(expected, 1)) {
+            std::memcpy(slots[i].Path, path.c_str(), path.size() + 1);
+            slots[i].State.store(2);
+            return static_cast<int>(i);
         }
     }
     return -1;
 }
 
-void Live_Free(int& slot)
+void Slot_Free(std::span<TLive_Slot> slots, int& slot)
 {
     if (slot >= 0)
-        Live_Slots[slot].State.store(0);
+        slots[static_cast<std::size_t>(slot)].State.store(0);
     slot = -1;
+}
+
+int Live_Take(const std::string& path) { return Slot_Take(Live_Slots, path); }
+void Live_Free(int& slot) { Slot_Free(Live_Slots, slot); }
+
+// Empties a folder of plain files and removes it, with system calls only
+// (no opendir: it allocates), so that a signal handler may call it.
+void Remove_Folder_Raw(const char* path) noexcept
+{
+    const int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        alignas(8) char buf[4096];
+        for (;;) {
+            const long n = ::syscall(SYS_getdents64, dir, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            for (long at = 0; at < n;) {
+                // linux_dirent64: inode, offset, record length, type, name.
+                unsigned short len;
+                std::memcpy(&len, buf + at + 16, sizeof len);
+                const char* name = buf + at + 19;
+                if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+                    ::unlinkat(dir, name, 0);
+                at += len;
+            }
+        }
+        ::close(dir);
+    }
+    ::rmdir(path);
 }
 
 std::string Errno_Text(int err)
@@ -207,7 +241,14 @@ void Remove_Live_Temps() noexcept
     for (TLive_Slot& slot : Live_Slots)
         if (slot.State.load() == 2)
             ::unlink(slot.Path);
+    for (TLive_Slot& slot : Live_Folders)
+        if (slot.State.load() == 2)
+            Remove_Folder_Raw(slot.Path);
 }
+
+int Live_Folder_Add(const std::string& path) { return Slot_Take(Live_Folders, path); }
+
+void Live_Folder_Drop(int& slot) { Slot_Free(Live_Folders, slot); }
 
 bool Is_Temp_Name(const std::string& name)
 {

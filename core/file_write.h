@@ -42,6 +42,12 @@ void Discard_File(TStaged_File& staged);
 // program, so that no stop leaves hidden debris beside the targets.
 void Remove_Live_Temps() noexcept;
 
+// A folder of this process's temporaries (plain files only) that
+// Remove_Live_Temps empties and removes as well. Returns its entry, -1 when
+// none is free; Live_Folder_Drop forgets it (the folder stays).
+int Live_Folder_Add(const std::string& path);
+void Live_Folder_Drop(int& slot);
+
 // True for a name Write_File gives its temporaries (".NAME.tmpPID_N").
 bool Is_Temp_Name(const std::string& name);
 

@@ -12,7 +12,8 @@
 #include <iosfwd>
 #include <string>
 
-// A folder for the workers' reports, removed with everything in it.
+// A folder for the workers' reports, removed with everything in it, by a
+// stop as well; one left by a batch that was killed goes with the next.
 class TTemp_Folder {
 public:
     TTemp_Folder();
@@ -23,6 +24,7 @@ public:
 
 private:
     std::string Path_;
+    int Live_ = -1;
 };
 
 class TJob_Set {
