@@ -141,7 +141,8 @@ private:
 
 }  // namespace
 
-std::string Canvas_Script_Of_Page(fz_context* ctx, fz_page* page, float dpi, std::string* error, bool* complete)
+std::string Canvas_Script_Of_Page(fz_context* ctx, fz_page* page, float dpi, std::string* error, bool* complete,
+                                  const TSpot_Pick* spot)
 {
     // The script is built in a buffer kept from call to call and copied out
     // once at its final size: growing a fresh string by doubling makes the
@@ -155,7 +156,7 @@ std::string Canvas_Script_Of_Page(fz_context* ctx, fz_page* page, float dpi, std
         dpi = 72;
     TCanvas_Writer writer(scratch);
     std::string message;
-    const bool whole = Walk_Page_Paths(ctx, page, fz_scale(dpi / 72, dpi / 72), writer, &message);
+    const bool whole = Walk_Page_Paths(ctx, page, fz_scale(dpi / 72, dpi / 72), writer, &message, spot);
     if (complete)
         *complete = whole && !writer.Failed();
     if (writer.Failed())

@@ -27,6 +27,8 @@
 
 #include <string>
 
+#include "pdf/page_paths.h"
+
 extern "C" {
 #include <mupdf/fitz.h>
 }
@@ -36,6 +38,7 @@ extern "C" {
 // text, lines ended by "\n". *error (when given) receives MuPDF's errors and
 // warnings of this run, "" when there were none; the text then holds what
 // could be read. *complete (when given) says whether the whole content was
-// read (see Walk_Page_Paths).
+// read (see Walk_Page_Paths). With spot, only the paths painted in that
+// spot colour are written.
 std::string Canvas_Script_Of_Page(fz_context* ctx, fz_page* page, float dpi, std::string* error = nullptr,
-                                  bool* complete = nullptr);
+                                  bool* complete = nullptr, const TSpot_Pick* spot = nullptr);

@@ -46,6 +46,8 @@ struct TPath_Device {
     int cache_n;
     float cache_in[FZ_MAX_COLORS];
     std::uint8_t cache_rgb[3];
+    // Reading one spot colour: only what is painted in it goes through.
+    const TSpot_Pick* spot;
 };
 
 struct TWalk_State {
@@ -170,6 +172,53 @@ void Paint_Rgb(fz_context* ctx, TPath_Device* dev, fz_colorspace* cs, const floa
         To_Rgb(ctx, dev, cs, color, params, rgb);
 }
 
+// ------------------------------------------------------------ spot colours
+
+// The colorant of a one-colorant Separation or DeviceN space, or null
+// ("All" and "None" are no ink of their own).
+const char* Spot_Colorant(fz_context* ctx, fz_colorspace* cs)
+{
+    if (!cs || fz_colorspace_type(ctx, cs) != FZ_COLORSPACE_SEPARATION || fz_colorspace_n(ctx, cs) != 1)
+        return nullptr;
+    const char* name = fz_colorspace_colorant(ctx, cs, 0);
+    if (!name || !*name || !std::strcmp(name, "All") || !std::strcmp(name, "None"))
+        return nullptr;
+    return name;
+}
+
+void Note_Seen(const TSpot_Pick& pick, const char* name) noexcept
+{
+    if (!pick.Seen)
+        return;
+    try {
+        const std::string key = Colorant_Key(name);
+        for (const std::string& seen : *pick.Seen)
+            if (Colorant_Key(seen) == key)
+                return;
+        pick.Seen->push_back(name);
+    } catch (...) {
+        // Out of memory: the list is only shown, the paths are not lost.
+    }
+}
+
+// Whether a paint in cs and color goes through: always when no spot colour
+// is being read; else only a tint above 0 of the one wanted.
+bool Spot_Passes(fz_context* ctx, const TPath_Device* dev, fz_colorspace* cs, const float* color)
+{
+    // An uncoloured Type 3 glyph takes the colour of its text, which passed.
+    if (!dev->spot || dev->t3_override)
+        return true;
+    const char* name = Spot_Colorant(ctx, cs);
+    if (!name || !color || !(color[0] > 0))
+        return false;
+    Note_Seen(*dev->spot, name);
+    try {
+        return !dev->spot->Key.empty() && Colorant_Key(name) == dev->spot->Key;
+    } catch (...) {
+        return false;
+    }
+}
+
 // ------------------------------------------------------------ fill + stroke
 
 void Forget_Fill(fz_context* ctx, TPath_Device* dev)
@@ -198,7 +247,7 @@ void Dev_Fill_Path(fz_context* ctx, fz_device* d, const fz_path* path, int, fz_m
 {
     TPath_Device* dev = Dev(d);
     Forget_Fill(ctx, dev);
-    if (dev->silent > 0)
+    if (dev->silent > 0 || !Spot_Passes(ctx, dev, cs, color))
         return;
     if (!Walk(ctx, dev->sink, path, ctm, false))
         return;
@@ -220,7 +269,7 @@ void Dev_Stroke_Path(fz_context* ctx, fz_device* d, const fz_path* path, const f
     TPath_Device* dev = Dev(d);
     bool second_half = dev->filled == path && Same_Matrix(dev->filled_ctm, ctm);
     Forget_Fill(ctx, dev);
-    if (dev->silent > 0)
+    if (dev->silent > 0 || !Spot_Passes(ctx, dev, cs, color))
         return;
     if (!second_half && !Walk(ctx, dev->sink, path, ctm, false))
         return;
@@ -237,7 +286,8 @@ void Dev_Stroke_Path(fz_context* ctx, fz_device* d, const fz_path* path, const f
 void Clip_Block(fz_context* ctx, TPath_Device* dev, const fz_path* path, fz_matrix ctm, TPaint_Kind kind)
 {
     Forget_Fill(ctx, dev);
-    if (dev->silent > 0)
+    // A clip paints in no colour: none belongs to a spot colour's list.
+    if (dev->silent > 0 || dev->spot)
         return;
     if (Walk(ctx, dev->sink, path, ctm, false))
         dev->sink->Paint(kind);
@@ -364,6 +414,10 @@ void Dev_Fill_Text(fz_context* ctx, fz_device* d, const fz_text* text, fz_matrix
                    const float* color, float, fz_color_params params)
 {
     TPath_Device* dev = Dev(d);
+    if (!Spot_Passes(ctx, dev, cs, color)) {
+        Forget_Fill(ctx, dev);
+        return;
+    }
     if (Text_Block(ctx, dev, text, ctm, Text_Paint(ctx, dev, tpFill, cs, color, params))) {
         dev->filled_text = fz_keep_text(ctx, text);
         dev->filled_text_ctm = ctm;
@@ -374,12 +428,18 @@ void Dev_Stroke_Text(fz_context* ctx, fz_device* d, const fz_text* text, const f
                      fz_colorspace* cs, const float* color, float, fz_color_params params)
 {
     TPath_Device* dev = Dev(d);
+    if (!Spot_Passes(ctx, dev, cs, color)) {
+        Forget_Fill(ctx, dev);
+        return;
+    }
     Text_Block(ctx, dev, text, ctm, Text_Paint(ctx, dev, tpStroke, cs, color, params));
 }
 
 void Dev_Clip_Text(fz_context* ctx, fz_device* d, const fz_text* text, fz_matrix ctm, fz_rect)
 {
     TPath_Device* dev = Dev(d);
+    if (dev->spot)
+        return Forget_Fill(ctx, dev);
     Text_Block(ctx, dev, text, ctm, TText_Paint{tpClip_Fill, false, {0, 0, 0}});
 }
 
@@ -387,6 +447,8 @@ void Dev_Clip_Stroke_Text(fz_context* ctx, fz_device* d, const fz_text* text, co
                           fz_rect)
 {
     TPath_Device* dev = Dev(d);
+    if (dev->spot)
+        return Forget_Fill(ctx, dev);
     Text_Block(ctx, dev, text, ctm, TText_Paint{tpClip_Stroke, false, {0, 0, 0}});
 }
 
@@ -443,7 +505,7 @@ void Dev_End_Tile(fz_context* ctx, fz_device* d)
 void Dev_Close(fz_context* ctx, fz_device* d) { Forget_Fill(ctx, Dev(d)); }
 void Dev_Drop(fz_context* ctx, fz_device* d) { Forget_Fill(ctx, Dev(d)); }
 
-fz_device* New_Path_Device(fz_context* ctx, TPage_Path_Sink& sink)
+fz_device* New_Path_Device(fz_context* ctx, TPage_Path_Sink& sink, const TSpot_Pick* spot)
 {
     TPath_Device* dev = fz_new_derived_device(ctx, TPath_Device);
     dev->super.close_device = Dev_Close;
@@ -469,6 +531,7 @@ fz_device* New_Path_Device(fz_context* ctx, TPage_Path_Sink& sink)
     dev->super.begin_tile = Dev_Begin_Tile;
     dev->super.end_tile = Dev_End_Tile;
     dev->sink = &sink;
+    dev->spot = spot;
     return &dev->super;
 }
 
@@ -618,6 +681,18 @@ private:
 
 }  // namespace
 
+std::string Colorant_Key(std::string_view name)
+{
+    std::string key;
+    key.reserve(name.size());
+    for (const char c : name) {
+        if (c == ' ' || c == '-' || c == '_')
+            continue;
+        key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return key;
+}
+
 void Run_Page_Content(fz_context* ctx, fz_page* page, fz_device* dev, fz_matrix ctm, fz_cookie* cookie)
 {
     if (pdf_page* p = pdf_page_from_fz_page(ctx, page))
@@ -626,7 +701,8 @@ void Run_Page_Content(fz_context* ctx, fz_page* page, fz_device* dev, fz_matrix 
         fz_run_page_contents(ctx, page, dev, ctm, cookie);
 }
 
-bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_Sink& sink, std::string* error)
+bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_Sink& sink, std::string* error,
+                     const TSpot_Pick* spot)
 {
     if (error)
         error->clear();
@@ -644,7 +720,7 @@ bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_S
     fz_var(dev);
     fz_try(ctx)
     {
-        dev = New_Path_Device(ctx, limit);
+        dev = New_Path_Device(ctx, limit, spot);
         Run_Page_Content(ctx, page, dev, ctm, &cookie);
         fz_close_device(ctx, dev);
     }

@@ -43,6 +43,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -66,6 +68,22 @@ public:
     virtual void Paint(TPaint_Kind kind) noexcept = 0;
 };
 
+// Reading the paths painted in one spot colour instead of all of them.
+// Only fills and strokes (of paths and text) whose colour space is a
+// Separation or a one-colorant DeviceN of that colorant, at a tint above 0,
+// reach the sink; clips and every other colour are passed over.
+struct TSpot_Pick {
+    std::string Key;  // Colorant_Key of the colorant read; empty: none
+    // When given, receives every colorant painted on the page (a tint above
+    // 0), once per key, as spelled where it was met first.
+    std::vector<std::string>* Seen = nullptr;
+};
+
+// A colorant name as compared: case, spaces, hyphens and underscores do not
+// count ("Cut Contour", "cut_contour" and "CutContour" are one colour). The
+// name is the decoded one (a file's "Cut#20Contour" is "Cut Contour").
+std::string Colorant_Key(std::string_view name);
+
 // The usage event our page runs are made under. No file names it in a
 // layer's /Usage dictionary, so the group's on/off state, which our
 // Set_Visible sets, decides alone: a group whose usage says "view ON" stays
@@ -81,4 +99,7 @@ void Run_Page_Content(fz_context* ctx, fz_page* page, fz_device* dev, fz_matrix 
 // was read has reached the sink either way). *error (when given) receives MuPDF's
 // errors and warnings of this run ("" when there were none), so a damaged
 // stream is reported even when MuPDF recovered from it.
-bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_Sink& sink, std::string* error = nullptr);
+// With spot, only the paths painted in that spot colour are sent (see
+// TSpot_Pick).
+bool Walk_Page_Paths(fz_context* ctx, fz_page* page, fz_matrix ctm, TPage_Path_Sink& sink, std::string* error = nullptr,
+                     const TSpot_Pick* spot = nullptr);

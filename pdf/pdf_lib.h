@@ -22,6 +22,7 @@ extern "C" {
 }
 
 class TPDF_Comp;
+struct TSpot_Pick;
 
 // Render options of Render_Document_To_Files.
 enum : int { roEPS = 4, roHTML5 = 9 };
@@ -95,6 +96,9 @@ public:
     // Rendering; only visible optional content is drawn.
     int Render_Page_To_Bitmap(double dpi, int page, TBitmap32& bitmap);
     std::string Render_Page_To_Text(double dpi, int page, int options);
+    // The canvas script of only what the page paints in one spot colour
+    // (see TSpot_Pick: spot.Seen, when given, receives every colorant met).
+    std::string Render_Page_Spot_To_Text(double dpi, int page, const TSpot_Pick& spot);
     // What kept the last Render_Page_To_Text from reading its page in full
     // (MuPDF's messages of the run), "" when it read everything.
     const std::string& Last_Text_Fault() const { return Last_Text_Fault_; }
@@ -159,6 +163,8 @@ private:
     // may happen at opening or later, when an object is not where the file
     // says.
     void Tell_Repair(TLib_Doc& d);
+    // The canvas script of page, all of it or one spot colour's.
+    std::string Page_Script(double dpi, int page, const TSpot_Pick* spot);
 
     TLib_Doc* Sel() const;
     pdf_obj* Sel_Page_Obj();

@@ -92,6 +92,17 @@ std::string TPDF_Lib::Render_Page_To_Text(double dpi, int page, int options)
     Last_Text_Fault_.clear();
     if (options != roHTML5)
         return {};
+    return Page_Script(dpi, page, nullptr);
+}
+
+std::string TPDF_Lib::Render_Page_Spot_To_Text(double dpi, int page, const TSpot_Pick& spot)
+{
+    Last_Text_Fault_.clear();
+    return Page_Script(dpi, page, &spot);
+}
+
+std::string TPDF_Lib::Page_Script(double dpi, int page, const TSpot_Pick* spot)
+{
     fz_page* p = Load_Page(page);
     if (!p) {
         Last_Text_Fault_ = Last_Error_;
@@ -100,7 +111,7 @@ std::string TPDF_Lib::Render_Page_To_Text(double dpi, int page, int options)
     Progress(true, 0);
     std::string error;
     bool complete = true;
-    std::string text = Canvas_Script_Of_Page(Ctx_, p, float(dpi), &error, &complete);
+    std::string text = Canvas_Script_Of_Page(Ctx_, p, float(dpi), &error, &complete, spot);
     fz_try(Ctx_) fz_drop_page(Ctx_, p);
     fz_catch(Ctx_) {}
     if (!error.empty())

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "pdf/pdf_page.h"
 
+#include "pdf/page_paths.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_layers.h"
 #include "pdf/pdf_lib.h"
+
+#include <algorithm>
 
 TPage_Box* TPage_Info::Box(int type)
 {
@@ -182,6 +185,49 @@ bool TPDF_Page::Render(TBitmap32& bitmap, int width)
     if (other_box)
         Set_Box(pbCropBox, saved);
     return ok;
+}
+
+bool TPDF_Page::Spot_Script(const std::string& colorant, std::vector<std::string>& lines, float dpi)
+{
+    lines.clear();
+    Script_Fault.clear();
+    if (!Selected())
+        return false;
+    Layers_->Reset_Visible();
+    TSpot_Pick pick;
+    pick.Key = Colorant_Key(colorant);
+    std::string text = Doc_->Lib()->Render_Page_Spot_To_Text(dpi, Page_No(), pick);
+    Script_Fault = Doc_->Lib()->Last_Text_Fault();
+    lines = Split_Text_Lines(text, false);
+    Doc_->Comp()->Drawing_Progress(Doc_, 0);
+    return true;
+}
+
+std::vector<std::string> TPDF_Page::Spot_Colorants(std::vector<std::string>* hidden_only)
+{
+    std::vector<std::string> shown;
+    if (hidden_only)
+        hidden_only->clear();
+    if (!Selected())
+        return shown;
+    TSpot_Pick pick;
+    pick.Seen = &shown;
+    Layers_->Reset_Visible();
+    Doc_->Lib()->Render_Page_Spot_To_Text(72, Page_No(), pick);
+    if (hidden_only) {
+        std::vector<std::string> all;
+        pick.Seen = &all;
+        for (int i = 0; i < Layers_->Count(); ++i)
+            Layers_->Layer_At(i)->Set_Visible(true);
+        Doc_->Lib()->Render_Page_Spot_To_Text(72, Page_No(), pick);
+        Layers_->Reset_Visible();
+        for (const std::string& name : all) {
+            const std::string key = Colorant_Key(name);
+            if (std::none_of(shown.begin(), shown.end(), [&](const std::string& s) { return Colorant_Key(s) == key; }))
+                hidden_only->push_back(name);
+        }
+    }
+    return shown;
 }
 
 bool TPDF_Page::Layer_Script(const std::string& name, std::vector<std::string>& lines, float dpi)

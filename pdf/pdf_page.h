@@ -78,6 +78,15 @@ public:
     // outside every layer) visible. Script_Fault then says what could not be
     // read of the page ("" when it was read in full).
     bool Layer_Script(const std::string& name, std::vector<std::string>& lines, float dpi);
+    // The page as canvas script lines with only what is painted in the spot
+    // colour colorant (compared as Colorant_Key does), on every layer that
+    // is on in the file: a layer the file keeps off holds no cut line of
+    // this page (an alternative, a note). False when the page is not there.
+    bool Spot_Script(const std::string& colorant, std::vector<std::string>& lines, float dpi);
+    // The spot colorants the page paints with on the layers that are on in
+    // the file, once each as first spelled; those met only on layers that
+    // are off in hidden_only (when given).
+    std::vector<std::string> Spot_Colorants(std::vector<std::string>* hidden_only = nullptr);
     std::string Script_Fault;
 
 private:

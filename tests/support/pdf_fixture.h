@@ -100,6 +100,9 @@ public:
     int Claimed_Pages = 0;
     // Raw entries added to /D, "{n}" as above, e.g. "/AS [<< ... >>]".
     std::string D_Extra;
+    // Raw entries added to the pages' /ColorSpace dictionary beside /CS1,
+    // e.g. "/CS2 [/Separation /Thru#2Dcut /DeviceCMYK 9 0 R]".
+    std::string Color_Spaces;
     // Document information entries (/Info), key without slash, UTF-8 value.
     std::vector<std::pair<std::string, std::string>> Info;
 
