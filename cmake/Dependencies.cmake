@@ -10,3 +10,12 @@ target_include_directories(vantrel_mupdf INTERFACE ${MUPDF_STATIC_STATIC_INCLUDE
 target_link_directories(vantrel_mupdf INTERFACE ${MUPDF_STATIC_STATIC_LIBRARY_DIRS} /usr/lib)
 target_link_libraries(vantrel_mupdf INTERFACE ${MUPDF_STATIC_STATIC_LIBRARIES} harfbuzz freetype Threads::Threads)
 add_library(vantrel::mupdf ALIAS vantrel_mupdf)
+
+# Contour cuts: polygon union and offset (Clipper) and tracing (potrace).
+pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
+find_path(POTRACE_INCLUDE_DIR potracelib.h REQUIRED)
+find_library(POTRACE_LIBRARY potrace REQUIRED)
+add_library(vantrel_potrace INTERFACE)
+target_include_directories(vantrel_potrace INTERFACE ${POTRACE_INCLUDE_DIR})
+target_link_libraries(vantrel_potrace INTERFACE ${POTRACE_LIBRARY})
+add_library(vantrel::potrace ALIAS vantrel_potrace)

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -140,6 +141,8 @@ private:
 };
 
 }  // namespace
+
+std::unique_ptr<TPage_Path_Sink> New_Canvas_Writer(std::string& out) { return std::make_unique<TCanvas_Writer>(out); }
 
 std::string Canvas_Script_Of_Page(fz_context* ctx, fz_page* page, float dpi, std::string* error, bool* complete,
                                   const TSpot_Pick* spot)

@@ -25,6 +25,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "pdf/page_paths.h"
@@ -42,3 +43,8 @@ extern "C" {
 // spot colour are written.
 std::string Canvas_Script_Of_Page(fz_context* ctx, fz_page* page, float dpi, std::string* error = nullptr,
                                   bool* complete = nullptr, const TSpot_Pick* spot = nullptr);
+
+// A sink that appends what it receives to out as the lines above, for
+// paths made elsewhere (a contour) to be read as a page's are. Its
+// Failed() state is not visible here: out is left short on no memory.
+std::unique_ptr<TPage_Path_Sink> New_Canvas_Writer(std::string& out);

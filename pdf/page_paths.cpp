@@ -263,7 +263,7 @@ void Dev_Fill_Path(fz_context* ctx, fz_device* d, const fz_path* path, int, fz_m
     dev->filled_ctm = ctm;
 }
 
-void Dev_Stroke_Path(fz_context* ctx, fz_device* d, const fz_path* path, const fz_stroke_state*, fz_matrix ctm,
+void Dev_Stroke_Path(fz_context* ctx, fz_device* d, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm,
                      fz_colorspace* cs, const float* color, float, fz_color_params params)
 {
     TPath_Device* dev = Dev(d);
@@ -279,6 +279,7 @@ void Dev_Stroke_Path(fz_context* ctx, fz_device* d, const fz_path* path, const f
     }
     std::uint8_t rgb[3];
     Paint_Rgb(ctx, dev, cs, color, params, rgb);
+    dev->sink->Stroke_Width(stroke ? stroke->linewidth * fz_matrix_expansion(ctm) : 0);
     dev->sink->Stroke_Color(rgb[0], rgb[1], rgb[2]);
     dev->sink->Paint(tpStroke);
 }
@@ -659,6 +660,11 @@ public:
     {
         if (Pass(false))
             To_.Paint(kind);
+    }
+    void Stroke_Width(float width) noexcept override
+    {
+        if (Pass(false))
+            To_.Stroke_Width(width);
     }
 
 private:

@@ -66,6 +66,10 @@ public:
     virtual void Stroke_Color(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept = 0;
     virtual void Fill_Color(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept = 0;
     virtual void Paint(TPaint_Kind kind) noexcept = 0;
+    // The line width of the stroke about to be painted, in the output frame
+    // (0 for the thinnest line the device can draw); sent before
+    // Stroke_Color. Only a sink that measures painted areas needs it.
+    virtual void Stroke_Width(float) noexcept {}
 };
 
 // Reading the paths painted in one spot colour instead of all of them.

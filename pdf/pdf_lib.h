@@ -23,6 +23,8 @@ extern "C" {
 
 class TPDF_Comp;
 struct TSpot_Pick;
+struct TArt_Mask;
+class TPage_Path_Sink;
 
 // Render options of Render_Document_To_Files.
 enum : int { roEPS = 4, roHTML5 = 9 };
@@ -99,6 +101,12 @@ public:
     // The canvas script of only what the page paints in one spot colour
     // (see TSpot_Pick: spot.Seen, when given, receives every colorant met).
     std::string Render_Page_Spot_To_Text(double dpi, int page, const TSpot_Pick& spot);
+    // The page's paths, in points, through sink (see Walk_Page_Paths), and
+    // where its raster art prints (see Raster_Art_Mask), with the layers as
+    // they are shown now. False when the page could not be read in full
+    // (Last_Text_Fault says why).
+    bool Walk_Page(int page, TPage_Path_Sink& sink);
+    bool Page_Raster_Art(int page, float dpi, float white_level, TArt_Mask& mask);
     // What kept the last Render_Page_To_Text from reading its page in full
     // (MuPDF's messages of the run), "" when it read everything.
     const std::string& Last_Text_Fault() const { return Last_Text_Fault_; }

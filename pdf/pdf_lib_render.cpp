@@ -8,6 +8,7 @@
 #include "pdf/page_paths.h"
 #include "pdf/pdf_lib.h"
 #include "pdf/pdf_lib_doc.h"
+#include "pdf/raster_art.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +100,42 @@ std::string TPDF_Lib::Render_Page_Spot_To_Text(double dpi, int page, const TSpot
 {
     Last_Text_Fault_.clear();
     return Page_Script(dpi, page, &spot);
+}
+
+bool TPDF_Lib::Walk_Page(int page, TPage_Path_Sink& sink)
+{
+    Last_Text_Fault_.clear();
+    fz_page* p = Load_Page(page);
+    if (!p) {
+        Last_Text_Fault_ = Last_Error_;
+        return false;
+    }
+    std::string error;
+    const bool complete = Walk_Page_Paths(Ctx_, p, fz_identity, sink, &error);
+    fz_try(Ctx_) fz_drop_page(Ctx_, p);
+    fz_catch(Ctx_) {}
+    if (!complete)
+        Last_Text_Fault_ = error.empty() ? "the page content could not be read in full" : error;
+    if (TLib_Doc* d = Sel())
+        Tell_Repair(*d);
+    return complete;
+}
+
+bool TPDF_Lib::Page_Raster_Art(int page, float dpi, float white_level, TArt_Mask& mask)
+{
+    Last_Text_Fault_.clear();
+    fz_page* p = Load_Page(page);
+    if (!p) {
+        Last_Text_Fault_ = Last_Error_;
+        return false;
+    }
+    std::string error;
+    const bool ok = Raster_Art_Mask(Ctx_, p, dpi, white_level, mask, &error);
+    fz_try(Ctx_) fz_drop_page(Ctx_, p);
+    fz_catch(Ctx_) {}
+    if (!ok)
+        Last_Text_Fault_ = "the page's images could not be drawn: " + error;
+    return ok;
 }
 
 std::string TPDF_Lib::Page_Script(double dpi, int page, const TSpot_Pick* spot)

@@ -230,6 +230,28 @@ std::vector<std::string> TPDF_Page::Spot_Colorants(std::vector<std::string>* hid
     return shown;
 }
 
+bool TPDF_Page::Art(const std::function<bool(const std::string& layer)>& is_art, TPage_Path_Sink& sink,
+                    TArt_Mask* mask, float mask_dpi, float white_level)
+{
+    Script_Fault.clear();
+    if (!Selected())
+        return false;
+    for (int i = 0; i < Layers_->Count(); ++i) {
+        TPDF_Layer* layer = Layers_->Layer_At(i);
+        layer->Set_Visible(!Is_QR_Layer_Name(layer->Layer_Name) && is_art(layer->Layer_Name));
+    }
+    TPDF_Lib* lib = Doc_->Lib();
+    bool ok = lib->Walk_Page(Page_No(), sink);
+    Script_Fault = lib->Last_Text_Fault();
+    if (ok && mask) {
+        ok = lib->Page_Raster_Art(Page_No(), mask_dpi, white_level, *mask);
+        Script_Fault = lib->Last_Text_Fault();
+    }
+    Layers_->Reset_Visible();
+    Doc_->Comp()->Drawing_Progress(Doc_, 0);
+    return ok;
+}
+
 bool TPDF_Page::Layer_Script(const std::string& name, std::vector<std::string>& lines, float dpi)
 {
     lines.clear();

@@ -11,12 +11,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class TPDF_Doc;
 class TPDF_Layers;
+class TPage_Path_Sink;
+struct TArt_Mask;
 
 // Box types.
 enum : std::uint8_t { pbMediaBox = 1, pbCropBox, pbBleedBox, pbTrimBox, pbArtBox };
@@ -87,6 +90,13 @@ public:
     // the file, once each as first spelled; those met only on layers that
     // are off in hidden_only (when given).
     std::vector<std::string> Spot_Colorants(std::vector<std::string>* hidden_only = nullptr);
+    // The page's art, in points, with only the layers is_art says yes to
+    // shown (never those of the QR code): its paths through sink and, when
+    // mask is given, where its raster art prints at mask_dpi. The layers are
+    // back as the file has them afterwards. False (Script_Fault says why)
+    // when the page could not be read in full.
+    bool Art(const std::function<bool(const std::string& layer)>& is_art, TPage_Path_Sink& sink, TArt_Mask* mask,
+             float mask_dpi, float white_level);
     std::string Script_Fault;
 
 private:

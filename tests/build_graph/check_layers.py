@@ -18,6 +18,7 @@ LAYERS = [
     ("vantrel_pdf", ["pdf"]),
     ("vantrel_optimize", ["optimize"]),
     ("vantrel_route", ["route"]),
+    ("vantrel_contour", ["contour"]),
     ("vantrel_qrconv", ["qr/converter"]),
     ("vantrel_output", ["output"]),
     ("vantrel_core", []),
