@@ -6,6 +6,7 @@
 #include "contour/contour_build.h"
 #include "contour/contour_page.h"
 #include "contour/curve_fit.h"
+#include "contour/weed_lines.h"
 #include "pdf/pdf_comp.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_layers.h"
@@ -279,6 +280,47 @@ TEST_F(Contour_Page, APageWithoutArtHasNoContour)
     const TContour_Result r = Contour("", {});
     EXPECT_TRUE(r.Lines.empty());
     EXPECT_EQ(r.Count.Outlines, 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<TFit_Pt> Square_Pts(double x, double y, double side)
+{
+    return {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}};
+}
+
+TEST(Weed_Lines, BoxAtTheMarginAndLinesThroughWideGapsOnly)
+{
+    // Three 10 mm squares: two side by side 6 mm apart, one below 1 mm from
+    // the first row.
+    const std::vector<std::vector<TFit_Pt>> objects = {
+        Square_Pts(0, 0, 10 * mm), Square_Pts(16 * mm, 0, 10 * mm), Square_Pts(0, 11 * mm, 10 * mm)};
+    const TWeed_Result box_only = Weed_Cuts(objects, {.Margin_mm = 5});
+    ASSERT_EQ(box_only.Box.size(), 4u);
+    EXPECT_NEAR(box_only.Box[0].X, -5 * mm, 1e-9);
+    EXPECT_NEAR(box_only.Box[0].Y, -5 * mm, 1e-9);
+    EXPECT_NEAR(box_only.Box[2].X, 31 * mm, 1e-9);
+    EXPECT_NEAR(box_only.Box[2].Y, 26 * mm, 1e-9);
+    EXPECT_TRUE(box_only.Lines.empty());
+
+    const TWeed_Result lines = Weed_Cuts(objects, {.Margin_mm = 5, .Lines = true, .Min_Gap_mm = 2});
+    // The 6 mm gap between the columns gets a line; the 1 mm gap between
+    // the rows is too narrow.
+    ASSERT_EQ(lines.Lines.size(), 1u);
+    EXPECT_NEAR(lines.Lines[0].first.X, 13 * mm, 1e-9);
+    EXPECT_NEAR(lines.Lines[0].second.X, 13 * mm, 1e-9);
+    EXPECT_NEAR(lines.Lines[0].first.Y, -5 * mm, 1e-9);
+    EXPECT_NEAR(lines.Lines[0].second.Y, 26 * mm, 1e-9);
+    // No line touches an object: every object lies off each line by half
+    // a gap at least.
+    for (const auto& line : lines.Lines)
+        for (const auto& obj : objects)
+            for (const TFit_Pt& p : obj)
+                EXPECT_GE(std::fabs(p.X - line.first.X), 1 * mm);
+
+    EXPECT_TRUE(Weed_Cuts({}, {.Lines = true}).Box.empty());
 }
 
 }  // namespace
