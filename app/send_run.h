@@ -17,8 +17,9 @@
 struct TForm_Main::TSend_Run {
     TCutter_Options Opt;
     std::string File;
-    // Before the box: a send still running when the window goes is
-    // stopped and joined first.
+    // The thread works on copies of the file name and the settings and
+    // writes only into the worker, which stops and joins it when the run
+    // goes, whichever way (the send's end, the window closing, a throw).
     TSend_Worker Worker;
     QPointer<QProgressDialog> Dialog;
     // The box's bar, set directly: the box's own setValue lets events
