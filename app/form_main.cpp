@@ -129,7 +129,7 @@ void TForm_Main::closeEvent(QCloseEvent* event)
     }
     // A send in hand is stopped; the window goes once it has ended.
     if (Sending()) {
-        Send_->Stop = true;
+        Send_->Worker.Stop = true;
         Close_Pending_ = true;
         event->ignore();
         return;
@@ -241,7 +241,7 @@ void TForm_Main::Wire_Core()
     // The PDF component's warnings (a repaired file, a broken stream, a
     // missing font) reach the pane and the box shown after the load; why a
     // file could not be loaded comes from the core's Load_Error.
-    core.Comp()->OnDebug = [this](TPDF_Doc*, const std::string& text) { Note_Warning(text); };
+    core.Comp()->OnDebug = [this](TPDF_Doc*, TMsg_Code code, const std::string& text) { Note_Warning(code, text); };
     core.Comp()->OnWarning = [this](const std::string& text, const std::string& caption) {
         Show_Error(QString::fromStdString(caption), QString::fromStdString(text));
     };

@@ -279,8 +279,10 @@ private:
     QColor Color_Dlg_Last_;  // the colour dialog opens on its last choice
     // Warnings met during the load in hand (MuPDF's, and what of the page
     // could not be read), each once; shown in one box when the load ends.
-    std::vector<std::string> Load_Warnings_;
-    void Note_Warning(const std::string& text);
+    std::vector<TMsg_Line> Load_Warnings_;
+    // Keeps and shows a warning the load has not met yet; other lines are
+    // left to the caller.
+    void Note_Warning(TMsg_Code code, const std::string& text);
 
     // Controls under their form names.
     QWidget* Pnl_Top = nullptr;

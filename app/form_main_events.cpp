@@ -38,22 +38,22 @@ std::string Dump_Line_Utf8(std::string line)
 
 void TForm_Main::PathCoreDebug(TMsg_Code code, const std::string& text)
 {
-    const bool warning = Is_Warning_Line(text);
+    const bool warning = Is_Warning(code);
     if (warning)
-        Note_Warning(text);
+        Note_Warning(code, text);
     else
         Log(code == mcDbg ? " " + text : text);
     // Last: the window may repaint here, with the line already in the pane.
     Load_Progress_->Step(warning ? std::string() : text);
 }
 
-void TForm_Main::Note_Warning(const std::string& text)
+void TForm_Main::Note_Warning(TMsg_Code code, const std::string& text)
 {
-    if (!Is_Warning_Line(text) ||
-        std::find(Load_Warnings_.begin(), Load_Warnings_.end(), text) != Load_Warnings_.end())
+    const TMsg_Line line{code, text};
+    if (!Is_Warning(code) || std::find(Load_Warnings_.begin(), Load_Warnings_.end(), line) != Load_Warnings_.end())
         return;
-    Load_Warnings_.push_back(text);
-    Log_Warning(text);
+    Load_Warnings_.push_back(line);
+    Log_Warning(Message_Line(code, text));
 }
 
 void TForm_Main::PathCorePageLayer(TPDF_Page* page)

@@ -119,8 +119,8 @@ void TForm_Main::Show_Load_Warnings(const std::string& name)
     QString text = QString::fromStdString(name) + "\n";
     if (partial)
         text += "\n" + Partial_Text() + "\n";
-    for (const std::string& w : Load_Warnings_)
-        text += "\n" + QString::fromStdString(std::string(Warning_Text(w)));
+    for (const TMsg_Line& w : Load_Warnings_)
+        text += "\n" + QString::fromStdString(w.Text);
     Show_Error(partial ? Say("Page not read in full") : Say("Document read with warnings"), text);
 }
 

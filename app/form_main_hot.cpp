@@ -55,11 +55,11 @@ void TForm_Main::Btn_HotFolderClick()
         Btn_HotFolder->Set_Pressed(false);
         return;
     }
-    const QString why =
+    const TError why =
         Hot_Watch_->Start(Load_Hot_Folders(), [this](const std::string& out_dir) { return Hot_Args(out_dir); });
-    Btn_HotFolder->Set_Pressed(why.isEmpty());
-    if (!why.isEmpty())
-        Show_Error(Say("Hot Folder"), why);
+    Btn_HotFolder->Set_Pressed(!why);
+    if (why)
+        Show_Error(Say("Hot Folder"), QString::fromStdString(why.Message));
 }
 
 std::vector<std::string> TForm_Main::Hot_Args(const std::string& out_dir) const

@@ -94,12 +94,11 @@ void TForm_Main::Btn_SendClick()
     run.Opt = PathCore_->Cutter;
     run.File = file;
     Log("  Send : " + file + " -> " + Send_Setup_Text(run.Opt));
-    run.Worker = std::thread([&run]() {
-        run.Error = Send_File(run.File, run.Opt, [&run](std::size_t s, std::size_t t) {
-            run.Sent = s;
-            run.Total = t;
-        }, &run.Stop);
-        run.Done = true;
+    run.Worker.Start([file = run.File, opt = run.Opt](TSend_Worker& w) {
+        return Send_File(file, opt, [&w](std::size_t s, std::size_t t) {
+            w.Sent = s;
+            w.Total = t;
+        }, &w.Stop);
     });
 
     auto* dialog = new QProgressDialog(Say("Sending to %1").arg(QString::fromStdString(run.Opt.Send_Device)),
@@ -119,7 +118,7 @@ void TForm_Main::Btn_SendClick()
     // then closes the box.
     connect(dialog, &QProgressDialog::canceled, this, [this]() {
         if (Send_)
-            Send_->Stop = true;
+            Send_->Worker.Stop = true;
     });
     run.Dialog = dialog;
     dialog->show();
@@ -132,7 +131,8 @@ void TForm_Main::Send_Tick()
     if (!Send_)
         return;
     TSend_Run& run = *Send_;
-    if (run.Done) {
+    TSend_Worker& w = run.Worker;
+    if (w.Done) {
         // Not from inside the tick: the end deletes the timer.
         run.Tick.stop();
         QTimer::singleShot(0, this, &TForm_Main::Send_Finish);
@@ -140,9 +140,9 @@ void TForm_Main::Send_Tick()
     }
     // However the box was cancelled (its button, Esc, its close button).
     if (run.Dialog && run.Dialog->wasCanceled())
-        run.Stop = true;
-    if (run.Bar && !run.Stop)
-        run.Bar->setValue(int(run.Sent * 100 / std::max<std::size_t>(run.Total, 1)));
+        w.Stop = true;
+    if (run.Bar && !w.Stop)
+        run.Bar->setValue(int(w.Sent * 100 / std::max<std::size_t>(w.Total, 1)));
 }
 
 void TForm_Main::Send_Finish()
@@ -153,16 +153,16 @@ void TForm_Main::Send_Finish()
         return;
     std::unique_ptr<TSend_Run> run = std::move(Send_);
     run->Tick.stop();
-    run->Worker.join();
     delete run->Dialog.data();
-    const bool stopped = run->Stop;
-    const std::string error = run->Error;
+    // Done is set last by the thread: what it wrote is all there.
+    const bool stopped = run->Worker.Stop;
+    const TError error = run->Worker.Error;
     const std::string device = run->Opt.Send_Device;
-    const std::size_t sent = run->Sent;
+    const std::size_t sent = run->Worker.Sent;
     run.reset();
-    if (!error.empty()) {
-        Log_Warning("- Not Sent : " + error);
-        Show_Error(stopped ? Say("Send cancelled") : Say("Cannot send the job"), QString::fromStdString(error));
+    if (error) {
+        Log_Warning("- Not Sent : " + error.Message);
+        Show_Error(stopped ? Say("Send cancelled") : Say("Cannot send the job"), QString::fromStdString(error.Message));
     } else {
         Log("- Sent : " + device + " (" + std::to_string(sent) + " bytes)");
         Show_Info(Say("Job sent"),

@@ -46,11 +46,11 @@ std::string THot_Folder_Watch::Default_Worker()
     return (fs::path(Own_Executable()).parent_path() / "vantrel-cli").string();
 }
 
-QString THot_Folder_Watch::Start(THot_Folders folders, TArgs args)
+TError THot_Folder_Watch::Start(THot_Folders folders, TArgs args)
 {
     Stop();
     if (Hot_)
-        return "the hot folder is still finishing its files";
+        return {TError_Kind::Not_Started, "the hot folder is still finishing its files", {}};
     // As the command line does: the result folders default to ones inside
     // the input folder, made when missing.
     if (!folders.In.empty() && fs::is_directory(folders.In)) {
@@ -62,11 +62,11 @@ QString THot_Folder_Watch::Start(THot_Folders folders, TArgs args)
         for (const std::string* dir : {&folders.Done, &folders.Failed})
             fs::create_directories(*dir, ec);
     }
-    if (std::string why = Check_Hot_Folders(folders); !why.empty())
-        return QString::fromStdString(why);
+    if (TError why = Check_Hot_Folders(folders))
+        return why;
     // Without its converter every file would fail: refused at the start.
     if (::access(Worker_Exe_.c_str(), X_OK) != 0)
-        return QString::fromStdString("the converter \"" + Worker_Exe_ + "\" cannot be run");
+        return {TError_Kind::Not_Started, "the converter \"" + Worker_Exe_ + "\" cannot be run", Worker_Exe_};
     Hot_ = std::make_unique<THot_Folder>(folders, Settle_, Claim_Timeout);
     Workers_ = std::make_unique<TWorker_Processes>(Worker_Exe_, Worker_Count());
     Args_ = std::move(args);
@@ -141,9 +141,8 @@ void THot_Folder_Watch::Scan()
         std::vector<std::string> args = Args_(Hot_->Folders().Out);
         args.push_back("--");
         args.push_back(*claimed);
-        std::string error;
-        if (!Workers_->Start(tag, args, error))
-            Finish(tag, false, "vantrel-cli: " + error + "\n");
+        if (const TError error = Workers_->Start(tag, args))
+            Finish(tag, false, "vantrel-cli: " + error.Message + "\n");
     }
     Report_Status();
 }
@@ -172,10 +171,10 @@ void THot_Folder_Watch::Finish(int tag, bool ok, const std::string& log)
 {
     const std::string claimed = Claimed_[tag];
     Claimed_.erase(tag);
-    std::string error;
+    TError error;
     const std::string moved = Hot_->Finish(claimed, ok, log, error);
     (ok ? Done_ : Failed_)++;
-    emit Message(QString::fromStdString(moved.empty() ? "Hot folder: " + error
+    emit Message(QString::fromStdString(moved.empty() ? "Hot folder: " + error.Message
                                                       : std::string(ok ? "Hot folder: done: " : "Hot folder: failed: ") +
                                                             moved));
     Report_Status();

@@ -34,10 +34,12 @@ public:
     explicit THot_Folder_Watch(QObject* parent = nullptr);
     ~THot_Folder_Watch() override;
 
-    // Starts watching; an empty text, or the reason the folders cannot
-    // serve (nothing started then). Missing done and failed folders default
-    // to "done" and "failed" in the input folder, as on the command line.
-    QString Start(THot_Folders folders, TArgs args);
+    // Starts watching; Kind None, or why not (nothing started then): the
+    // folders cannot serve (as Check_Hot_Folders says), or the watch cannot
+    // start (Not_Started: the last files still in hand, no converter).
+    // Missing done and failed folders default to "done" and "failed" in the
+    // input folder, as on the command line.
+    TError Start(THot_Folders folders, TArgs args);
     // Stops taking files; those in hand are finished and moved first.
     void Stop();
     bool Running() const { return Hot_ != nullptr; }

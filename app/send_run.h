@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/form_main.h"
+#include "app/send_worker.h"
 #include "core/cutter_options.h"
 
 #include <QPointer>
@@ -11,31 +12,20 @@
 #include <QProgressDialog>
 #include <QTimer>
 
-#include <atomic>
-#include <cstddef>
 #include <string>
-#include <thread>
 
 struct TForm_Main::TSend_Run {
     TCutter_Options Opt;
     std::string File;
-    std::atomic<bool> Stop{false}, Done{false};
-    std::atomic<std::size_t> Sent{0}, Total{1};
-    std::string Error;  // written by the thread before Done
-    std::thread Worker;
+    // The thread works on copies of the file name and the settings and
+    // writes only into the worker, which stops and joins it when the run
+    // goes, whichever way (the send's end, the window closing, a throw).
+    TSend_Worker Worker;
     QPointer<QProgressDialog> Dialog;
     // The box's bar, set directly: the box's own setValue lets events
     // through when it is modal, which would run the send's end inside it.
     QPointer<QProgressBar> Bar;
     QTimer Tick;
 
-    ~TSend_Run()
-    {
-        // The window going away stops the send; the thread ends within the
-        // device's timeout.
-        Stop = true;
-        if (Worker.joinable())
-            Worker.join();
-        delete Dialog.data();
-    }
+    ~TSend_Run() { delete Dialog.data(); }
 };

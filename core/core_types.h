@@ -3,12 +3,12 @@
 #pragma once
 
 #include "core/geometry.h"
+#include "core/msg_code.h"
 #include "core/route_style.h"
 
 #include <cstdint>
 #include <string>
 
-enum TMsg_Code : std::uint8_t { mcMsg, mcDbg, mcErr };
 enum TNum_Format : std::uint8_t { nfInteger, nfFloat };
 enum TRoute_Level : std::uint8_t { rlNone, rlLow, rlNormal, rlHigh };
 enum TRenderOption : std::uint8_t { roRegMark, roHalfCut, roFullCut, roPlotting };

@@ -21,6 +21,9 @@ enum class TError_Kind : std::uint8_t {
     Write_Protected,  // a file the user may not write: kept as it is
     Not_Writable,     // no file could be written there
     Bad_Setting,      // a setting out of its range
+    Not_Loaded,       // a library the program carries could not be loaded
+    Send_Failed,      // the cutter did not take the whole job
+    Not_Started,      // no worker process could be started
 };
 
 struct TError {
@@ -30,23 +33,3 @@ struct TError {
 
     explicit operator bool() const { return Kind != TError_Kind::None; }
 };
-
-// Warning lines among the messages: MuPDF's own ("MuPDF warning: ...") and
-// ours ("Warning : ..."). Warning_Text gives the text after the head.
-inline constexpr std::string_view Warning_Heads[] = {"MuPDF warning: ", "Warning : "};
-
-inline bool Is_Warning_Line(std::string_view line)
-{
-    for (std::string_view head : Warning_Heads)
-        if (line.substr(0, head.size()) == head)
-            return true;
-    return false;
-}
-
-inline std::string_view Warning_Text(std::string_view line)
-{
-    for (std::string_view head : Warning_Heads)
-        if (line.substr(0, head.size()) == head)
-            return line.substr(head.size());
-    return line;
-}

@@ -47,8 +47,8 @@ int Thumb_Pixels(const TPreview_List& preview)
 void Fill_Preview(TPDF_Doc& doc, TPreview_List& preview, const std::string& file, int selected,
                   TThumb_Result thumbs)
 {
-    for (const std::string& m : thumbs.Messages)
-        doc.Debug(m);
+    for (const TMsg_Line& m : thumbs.Messages)
+        doc.Debug(m.Code, m.Text);
     preview.Clear_All();
     TPreview_Group* group = preview.Add_Group("Preview");
     for (size_t i = 0; i < thumbs.Thumbs.size(); ++i) {
@@ -208,7 +208,7 @@ bool Load_Page(TPDF_PathCore& core, int n, bool with_full_cut)
 
     Drop_Page_Frames(core, core.ObjHs_);
     for (const std::string& fault : core.Page_Faults)
-        core.Debug_Msg("Warning : page " + std::to_string(n) + " not read in full (" + fault + ")");
+        core.Debug_Msg(mcWarn, "page " + std::to_string(n) + " not read in full (" + fault + ")");
     if (core.OnPage)
         core.OnPage(&page);
     return !core.ObjHs_.empty() || !core.ObjFs_.empty();

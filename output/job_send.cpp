@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -264,10 +265,8 @@ std::string Write_All(int fd, const std::vector<unsigned char>& bytes, const TCu
     return "";
 }
 
-}  // namespace
-
-std::string Send_Job(const std::vector<unsigned char>& bytes, const TCutter_Options& opt,
-                     const TSend_Progress& progress, const std::atomic<bool>* stop)
+std::string Send_Bytes(const std::vector<unsigned char>& bytes, const TCutter_Options& opt,
+                       const TSend_Progress& progress, const std::atomic<bool>* stop)
 {
     TFd fd;
     if (std::string error = Open_Device(opt, fd); !error.empty())
@@ -278,6 +277,22 @@ std::string Send_Job(const std::vector<unsigned char>& bytes, const TCutter_Opti
     if (::fstat(fd.Get(), &st) == 0 && S_ISSOCK(st.st_mode))
         return Finish_Tcp(fd.Get(), bytes.size(), opt, stop);
     return "";
+}
+
+// The steps above say why in words; the caller gets the kind with them.
+TError Send_Error(std::string why, const TCutter_Options& opt)
+{
+    if (why.empty())
+        return {};
+    return {TError_Kind::Send_Failed, std::move(why), opt.Send_Device};
+}
+
+}  // namespace
+
+TError Send_Job(const std::vector<unsigned char>& bytes, const TCutter_Options& opt, const TSend_Progress& progress,
+                const std::atomic<bool>* stop)
+{
+    return Send_Error(Send_Bytes(bytes, opt, progress, stop), opt);
 }
 
 std::string Send_Device_Problem(const std::string& dev)
@@ -315,12 +330,12 @@ std::string Send_Setup_Text(const TCutter_Options& opt)
            std::to_string(s.Stop_Bits) + ", " + flows[std::min<int>(s.Flow, 2)] + ")";
 }
 
-std::string Send_File(const std::string& file, const TCutter_Options& opt, const TSend_Progress& progress,
-                      const std::atomic<bool>* stop)
+TError Send_File(const std::string& file, const TCutter_Options& opt, const TSend_Progress& progress,
+                 const std::atomic<bool>* stop)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return "cannot read \"" + file + "\"";
+        return {TError_Kind::Unreadable, "cannot read \"" + file + "\"", file};
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Send_Job(bytes, opt, progress, stop);
 }

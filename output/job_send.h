@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/cutter_options.h"
+#include "core/error.h"
 
 #include <atomic>
 #include <cstddef>
@@ -14,15 +15,15 @@
 // Called after every piece written: bytes sent so far and the total.
 using TSend_Progress = std::function<void(std::size_t sent, std::size_t total)>;
 
-// Writes bytes to opt.Send_Device. Returns "" when every byte was taken,
-// otherwise why not (the device cannot be opened or set up, it is no
+// Writes bytes to opt.Send_Device. Kind None when every byte was taken,
+// otherwise Send_Failed with why not (the device cannot be opened or set up, it is no
 // character device, it took no data for opt.Send_Timeout_S seconds, or stop
 // was set). Over TCP every byte must be acknowledged and the peer must close
 // the connection cleanly within the timeout; a reset or an early close
 // fails with the number of bytes the device took. Never waits longer than
 // the timeout for the device.
-std::string Send_Job(const std::vector<unsigned char>& bytes, const TCutter_Options& opt,
-                     const TSend_Progress& progress = nullptr, const std::atomic<bool>* stop = nullptr);
+TError Send_Job(const std::vector<unsigned char>& bytes, const TCutter_Options& opt,
+                const TSend_Progress& progress = nullptr, const std::atomic<bool>* stop = nullptr);
 
 // Empty when dev can name a device to send to, else why not: tcp:HOST:PORT
 // with a port from 1 to 65535, or a path that is a character device (or
@@ -35,6 +36,7 @@ std::string Send_Device_Problem(const std::string& dev);
 // "/dev/ttyUSB0 (9600 8N1, XON/XOFF)", "tcp:10.0.0.5:9100".
 std::string Send_Setup_Text(const TCutter_Options& opt);
 
-// Reads file and sends it as Send_Job does.
-std::string Send_File(const std::string& file, const TCutter_Options& opt, const TSend_Progress& progress = nullptr,
-                      const std::atomic<bool>* stop = nullptr);
+// Reads file and sends it as Send_Job does; Unreadable when the file
+// cannot be read.
+TError Send_File(const std::string& file, const TCutter_Options& opt, const TSend_Progress& progress = nullptr,
+                 const std::atomic<bool>* stop = nullptr);

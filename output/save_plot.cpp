@@ -266,7 +266,9 @@ bool Finish_Save_Job(TPDF_PathCore& core, TSave_Job& job, std::string* error, TS
     if (stitch_plan && job.Has_Plan)
         *stitch_plan = std::move(job.Plan);
     if (failed) {
-        core.Debug_Msg(mcMsg, "  Save Error : " + failed.Message);
+        // An error line: a caller that reports the failure itself (the
+        // command line, on standard error) leaves it out of its log.
+        core.Debug_Msg(mcErr, "  Save Error : " + failed.Message);
         if (error)
             *error = failed.Message;
         if (result)

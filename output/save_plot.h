@@ -18,8 +18,8 @@
 // rendering time and "  Saved : " + file_name through the core's messages,
 // or, when no file was written (a stitch file of an empty half cut, a code
 // that is no output format), "  Not Saved : " + file_name + " (" + why +
-// ")". Returns false, with the reason in *error and as a message, when the
-// file cannot be written; the target is then left as it was. stitch_plan,
+// ")". Returns false, with the reason in *error and as an mcErr message,
+// when the file cannot be written; the target is then left as it was. stitch_plan,
 // when given, receives the stitch plan text of format 9; result, when
 // given, what was written.
 bool Save_Plot(TPDF_PathCore& core, TOut_Format format, const std::string& file_name, std::uint8_t curve_flag,

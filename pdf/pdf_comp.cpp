@@ -11,7 +11,7 @@
 
 TPDF_Comp::TPDF_Comp() : Lib_(std::make_unique<TPDF_Lib>(this))
 {
-    Lib_->OnMessage = [this](const std::string& m) { Debug(nullptr, m); };
+    Lib_->OnMessage = [this](TMsg_Code code, const std::string& m) { Debug(nullptr, code, m); };
     // Work progress reaches OnProgress from the start; drawing progress
     // once Init_Lib has checked the library.
     Lib_->OnProgress = [this](bool drawing, int p) {
@@ -30,10 +30,10 @@ TPDF_Comp::~TPDF_Comp()
     Lib_->OnProgress = nullptr;
 }
 
-void TPDF_Comp::Debug(TPDF_Doc* doc, const std::string& m)
+void TPDF_Comp::Debug(TPDF_Doc* doc, TMsg_Code code, const std::string& m)
 {
     if (OnDebug)
-        OnDebug(doc, m);
+        OnDebug(doc, code, m);
 }
 
 void TPDF_Comp::Progress(TPDF_Doc* doc, TPDF_OnProgress event, int percent)

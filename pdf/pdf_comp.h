@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/geometry.h"
+#include "core/msg_code.h"
 
 #include <functional>
 #include <memory>
@@ -21,7 +22,7 @@ inline constexpr const char* PDF_Producer_Text = "Fendrel Writer / 2017.07.29";
 
 class TPDF_Comp {
 public:
-    using TOnDebug = std::function<void(TPDF_Doc*, const std::string&)>;
+    using TOnDebug = std::function<void(TPDF_Doc*, TMsg_Code, const std::string&)>;
     using TOnProgress = std::function<void(TPDF_Doc*, TPDF_OnProgress, int)>;
     using TOnChange = std::function<void(TPDF_Doc*, TPDF_OnChange)>;
     // Shows the "Wrong Version" warning; the GUI shows a message box, the
@@ -50,7 +51,8 @@ public:
     // Drawing progress of doc, clamped to 0..100.
     void Drawing_Progress(TPDF_Doc* doc, int percent);
     // Raise OnDebug and OnChange when assigned.
-    void Debug(TPDF_Doc* doc, const std::string& m);
+    void Debug(TPDF_Doc* doc, const std::string& m) { Debug(doc, mcMsg, m); }
+    void Debug(TPDF_Doc* doc, TMsg_Code code, const std::string& m);
     void Change(TPDF_Doc* doc, TPDF_OnChange event);
 
     TOnDebug OnDebug;

@@ -25,9 +25,9 @@ TPDF_Doc::~TPDF_Doc()
         Lib()->Remove_Document(ID);
 }
 
-void TPDF_Doc::Debug(const std::string& m)
+void TPDF_Doc::Debug(TMsg_Code code, const std::string& m)
 {
-    Comp_->Debug(this, m);
+    Comp_->Debug(this, code, m);
 }
 
 int TPDF_Doc::PageCount() const

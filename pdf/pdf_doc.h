@@ -78,7 +78,8 @@ public:
     bool New_Page(const TPage_Info& info);
 
     // Sends m through the component's OnDebug.
-    void Debug(const std::string& m);
+    void Debug(const std::string& m) { Debug(mcMsg, m); }
+    void Debug(TMsg_Code code, const std::string& m);
 
 private:
     TPDF_Comp* Comp_;

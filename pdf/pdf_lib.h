@@ -10,6 +10,7 @@
 
 #include "core/bitmap32.h"
 #include "core/error.h"
+#include "core/msg_code.h"
 
 #include <functional>
 #include <memory>
@@ -39,8 +40,9 @@ public:
     TPDF_Comp* Comp() const { return Comp_; }
     fz_context* Ctx() const { return Ctx_; }
 
-    // Errors and MuPDF's own warnings, one line each.
-    std::function<void(const std::string&)> OnMessage;
+    // Errors and MuPDF's own warnings, one line each; a warning comes
+    // with its code and without its head.
+    std::function<void(TMsg_Code, const std::string&)> OnMessage;
     // Progress in percent; drawing is true while a page is rendered.
     std::function<void(bool drawing, int percent)> OnProgress;
     const std::string& Last_Error() const { return Last_Error_; }
@@ -179,7 +181,8 @@ private:
     // Media box of the selected page; all zero when there is none.
     fz_rect Sel_Media_Box();
     void Fail(const std::string& what);
-    void Message(const std::string& text);
+    void Message(const std::string& text) { Message(mcMsg, text); }
+    void Message(TMsg_Code code, const std::string& text);
     void Progress(bool drawing, int percent);
     static void Warning_Callback(void* user, const char* message);
     static void Error_Callback(void* user, const char* message);

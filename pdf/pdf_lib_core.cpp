@@ -36,15 +36,15 @@ TPDF_Lib::~TPDF_Lib()
 
 void TPDF_Lib::Warning_Callback(void* user, const char* message)
 {
-    static_cast<TPDF_Lib*>(user)->Message(std::string("MuPDF warning: ") + message);
+    static_cast<TPDF_Lib*>(user)->Message(mcLib_Warn, message);
 }
 
 void TPDF_Lib::Error_Callback(void*, const char*) {}
 
-void TPDF_Lib::Message(const std::string& text)
+void TPDF_Lib::Message(TMsg_Code code, const std::string& text)
 {
     if (OnMessage)
-        OnMessage(text);
+        OnMessage(code, text);
 }
 
 void TPDF_Lib::Fail(const std::string& what)
@@ -227,7 +227,7 @@ int TPDF_Lib::Load_From_Shared(std::shared_ptr<const std::vector<unsigned char>>
     if (!locked && pages > 0) {
         const int found = Pages_Found(Ctx_, doc, pages);
         if (found < pages) {
-            Message(Fmt("Warning : the document claims %d pages, %d were found", pages, found));
+            Message(mcWarn, Fmt("the document claims %d pages, %d were found", pages, found));
             // The page count everyone asks from here on is the true one.
             fz_try(Ctx_) pdf_dict_put_int(Ctx_, pdf_dict_getp(Ctx_, pdf_trailer(Ctx_, doc), "Root/Pages"),
                                           PDF_NAME(Count), found);
@@ -272,7 +272,7 @@ void TPDF_Lib::Tell_Repair(TLib_Doc& d)
     if (!repaired)
         return;
     d.Repair_Told = true;
-    Message("Warning : the document was damaged and has been repaired: check that every cut line is there");
+    Message(mcWarn, "the document was damaged and has been repaired: check that every cut line is there");
 }
 
 int TPDF_Lib::Save_To_Stream(std::vector<unsigned char>& data)

@@ -17,7 +17,7 @@ TThumb_Result Failed(int count, const std::string& why)
 {
     TThumb_Result r;
     r.Thumbs.resize(count > 0 ? static_cast<size_t>(count) : 0);
-    r.Messages.push_back("Error : cannot draw the page thumbnails (" + why + ")");
+    r.Messages.push_back({mcMsg, "Error : cannot draw the page thumbnails (" + why + ")"});
     return r;
 }
 
@@ -34,7 +34,7 @@ TThumb_Result Render_Thumbs(std::shared_ptr<const std::vector<unsigned char>> by
         return Failed(count, "the document could not be read again");
     TThumb_Result r;
     r.Thumbs.resize(static_cast<size_t>(count));
-    comp.OnDebug = [&r](TPDF_Doc*, const std::string& text) { r.Messages.push_back(text); };
+    comp.OnDebug = [&r](TPDF_Doc*, TMsg_Code code, const std::string& text) { r.Messages.push_back({code, text}); };
     doc->Page()->Render_Box = box;
     for (int i = 1; i <= count; ++i) {
         doc->Select_Page(i);

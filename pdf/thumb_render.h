@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/bitmap32.h"
+#include "core/msg_code.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ struct TThumb_Result {
     // What the library said while selecting and drawing the pages, in the
     // order it said it (the reading of the document itself is left out:
     // the loaded document has said that already).
-    std::vector<std::string> Messages;
+    std::vector<TMsg_Line> Messages;
 };
 
 class TThumb_Render {

@@ -38,9 +38,8 @@ int Run_Batch(const TCli_Options& opts, std::ostream& out, std::ostream& err)
         // A stop lets the files in hand finish and starts no other.
         while (!Stop_Requested() && next < total && jobs.Workers().Has_Room()) {
             const std::string& file = opts.Files[static_cast<std::size_t>(next)];
-            std::string error;
-            if (!jobs.Start(next, file, error)) {
-                jobs.Take({next, -1, "vantrel-cli: " + error + "\n"}, file, file);
+            if (const TError error = jobs.Start(next, file)) {
+                jobs.Take({next, -1, "vantrel-cli: " + error.Message + "\n"}, file, file);
                 ++failed;
             } else {
                 running.insert(next);

@@ -263,17 +263,13 @@ json TCli_Report::Document() const
                          {"not_started", not_started}}}};
 }
 
-bool TCli_Report::Write(const TCli_Options& opts, std::ostream& out, std::string& error) const
+TError TCli_Report::Write(const TCli_Options& opts, std::ostream& out) const
 {
     // Names from documents need not be UTF-8: replaced, never a failure.
     const std::string text = Document().dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     if (!opts.Report_File) {
         out << text << std::flush;
-        return true;
+        return {};
     }
-    if (TError e = Write_File(*opts.Report_File, text)) {
-        error = e.Message;
-        return false;
-    }
-    return true;
+    return Write_File(*opts.Report_File, text);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/cli/cli_options.h"
+#include "core/error.h"
 #include "core/reg_marks.h"
 
 #include <nlohmann/json.hpp>
@@ -46,8 +47,9 @@ public:
     void Add_Not_Started(const std::string& file) { Not_Started_.push_back(file); }
 
     // The document, on out (--report json) or into opts.Report_File
-    // (written whole or not at all); false with a reason.
-    bool Write(const TCli_Options& opts, std::ostream& out, std::string& error) const;
+    // (written whole or not at all); the file's write error when it could
+    // not be written.
+    TError Write(const TCli_Options& opts, std::ostream& out) const;
 
     nlohmann::json Document() const;
 

@@ -49,12 +49,11 @@ class TWarnings {
 public:
     // Each warning is also kept in *kept when given.
     explicit TWarnings(std::ostream& err, std::vector<std::string>* kept = nullptr) : Err_(err), Kept_(kept) {}
-    // True when line was a warning (and is now printed, or was before).
-    bool Take(const std::string& line)
+    // True when the message was a warning (and is now printed, or was before).
+    bool Take(TMsg_Code code, const std::string& text)
     {
-        if (!Is_Warning_Line(line))
+        if (!Is_Warning(code))
             return false;
-        const std::string text(Warning_Text(line));
         if (Seen_.insert(text).second) {
             Err_ << "warning: " << text << std::endl;
             if (Kept_)
@@ -72,12 +71,13 @@ private:
 // Wires the core as the main window does: messages to out as they come
 // (flushed, so a long page shows progress; the step on the terminal's
 // progress line too), warnings to err, and the half-cut layer taken from
-// the page's visible layers unless the user named one.
+// the page's visible layers unless the user named one. Error lines are
+// left out: the run says each failure once, as its error line on err.
 void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, TWarnings& warnings,
                TProgress_Line& progress, THalf_Cut_Rule& rule)
 {
-    core.OnDebug = [&out, &warnings, &progress, name = File_Base_Name(opts.File)](TMsg_Code, const std::string& text) {
-        if (warnings.Take(text))
+    core.OnDebug = [&out, &warnings, &progress, name = File_Base_Name(opts.File)](TMsg_Code code, const std::string& text) {
+        if (warnings.Take(code, text) || code == mcErr)
             return;
         progress.Clear();
         out << text << std::endl;
@@ -86,7 +86,7 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
         const auto first = line.find_first_not_of(' ');
         progress.Show(name + ": " + (first == std::string::npos ? std::string() : line.substr(first)));
     };
-    core.Comp()->OnDebug = [&warnings](TPDF_Doc*, const std::string& text) { warnings.Take(text); };
+    core.Comp()->OnDebug = [&warnings](TPDF_Doc*, TMsg_Code code, const std::string& text) { warnings.Take(code, text); };
     core.Comp()->OnWarning = [&out](const std::string& text, const std::string& caption) {
         out << caption << ": " << text << std::endl;
     };
@@ -151,20 +151,21 @@ void Print_Result(std::ostream& out, TPDF_PathCore& core, THalf_Cut_Rule rule)
     out.flush();
 }
 
-// Loads the file and reads the page asked for; false with a reason.
-bool Load(TPDF_PathCore& core, const TCli_Options& opts, std::string& reason)
+// Loads the file and reads the page asked for; the load's error, in the
+// command line's words, when it could not.
+TError Load(TPDF_PathCore& core, const TCli_Options& opts)
 {
     if (Load_Doc(core, opts.File, nullptr, true, opts.Page) || !core.Load_Error)
-        return true;
-    const TError& e = core.Load_Error;
+        return {};
+    TError e = core.Load_Error;
     if (e.Kind == TError_Kind::No_Such_Page) {
         const int count = core.Doc()->PageCount();
-        reason = "no page " + std::to_string(opts.Page) + " in \"" + opts.File + "\" (it has " +
-                 std::to_string(count) + (count == 1 ? " page)" : " pages)");
+        e.Message = "no page " + std::to_string(opts.Page) + " in \"" + opts.File + "\" (it has " +
+                    std::to_string(count) + (count == 1 ? " page)" : " pages)");
     } else {
-        reason = "cannot read \"" + opts.File + "\": " + e.Message;
+        e.Message = "cannot read \"" + opts.File + "\": " + e.Message;
     }
-    return false;
+    return e;
 }
 
 // Why a document cannot count as whole, or empty: content of the page not
@@ -206,10 +207,9 @@ int Run_One(const TCli_Options& opts, std::ostream& out, std::ostream& err, TFil
     TProgress_Line progress(err, STDERR_FILENO, opts.Quiet);
     Apply_Cli_Settings(opts, core);
     Wire_Core(core, opts, out, warnings, progress, outcome.Half_Cut_Rule);
-    std::string error;
-    if (!Load(core, opts, error)) {
+    if (const TError error = Load(core, opts)) {
         core_out.reset();
-        return fail(Cli_Failed, error);
+        return fail(Cli_Failed, error.Message);
     }
     progress.Clear();
     if (opts.Whole_Only) {
@@ -219,26 +219,28 @@ int Run_One(const TCli_Options& opts, std::ostream& out, std::ostream& err, TFil
         }
     }
     // The stitch file's name follows the half-cut layer, known only now.
-    if (std::string why = Output_Clash(opts, core.Layer_HalfCut); !why.empty())
-        return fail(Cli_Bad_Usage, why);
+    if (const TError clash = Output_Clash(opts, core.Layer_HalfCut))
+        return fail(Cli_Bad_Usage, clash.Message);
     Print_Result(out, core, outcome.Half_Cut_Rule);
     // Saving comes before the overlay, so that one run can lay a file it
     // has just written over the page.
     std::vector<std::string> empty;
     const bool sending = !opts.Cutter.Send_Device.empty();
     std::optional<std::string> job;
-    if (!Cli_Save(core, opts, out, error, &empty, &outcome.Saved, sending ? &job : nullptr))
-        return fail(Cli_Failed, error);
+    if (const TError error = Cli_Save(core, opts, out, &empty, &outcome.Saved, sending ? &job : nullptr))
+        return fail(Cli_Failed, error.Message);
     // Only the bytes this run wrote go to the cutter; a file of an earlier
     // run under the same name, a job with nothing to cut, or the part of a
     // page that could be read (a wrong cut ruins material) never does.
     const bool page_whole = core.Page_Faults.empty();
-    if (sending && job && page_whole && !Cli_Send(opts.Cutter, outcome.Saved.front().Path, *job, out, error))
-        return fail(Cli_Failed, error);
+    if (sending && job && page_whole)
+        if (const TError error = Cli_Send(opts.Cutter, outcome.Saved.front().Path, *job, out))
+            return fail(Cli_Failed, error.Message);
     if (sending && (!job || !page_whole))
         out << "- Not Sent : " << opts.Cutter.Send_Device << " ("
             << (page_whole ? "no job with cut paths was written" : "the page was not read in full") << ")"
             << std::endl;
+    std::string error;
     if (opts.Overlay && !Cli_Overlay(core, *opts.Overlay, opts.Overlay_Preset, out, error))
         return fail(Cli_Failed, error);
     out.flush();
@@ -269,8 +271,8 @@ int Run_Cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return Cli_Ok;
     }
     // Before anything is read: a typo must never cost a source document.
-    if (std::string why = Output_Clash(opts, opts.Half_Cut); !why.empty()) {
-        Fail(err, why);
+    if (const TError clash = Output_Clash(opts, opts.Half_Cut)) {
+        Fail(err, clash.Message);
         return Cli_Bad_Usage;
     }
     if (opts.Watch)
@@ -287,8 +289,8 @@ int Run_Cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return outcome.Exit;
     TCli_Report report;
     report.Add(Report_Entry(opts, core.get(), outcome));
-    if (!report.Write(opts, out, error)) {
-        Fail(err, error);
+    if (const TError written = report.Write(opts, out)) {
+        Fail(err, written.Message);
         return Cli_Failed;
     }
     return outcome.Exit;

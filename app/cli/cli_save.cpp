@@ -27,18 +27,16 @@ float Save_Param(const TCli_Options& opts, const TOut_Preset& preset)
     return 0;
 }
 
-bool Make_Out_Dir(const std::string& dir, std::string& error)
+TError Make_Out_Dir(const std::string& dir)
 {
     std::error_code ec;
-    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
-        error = "cannot create folder \"" + dir + "\": a file of that name is there, not a folder";
-        return false;
-    }
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec))
+        return {TError_Kind::Not_Writable,
+                "cannot create folder \"" + dir + "\": a file of that name is there, not a folder", dir};
     fs::create_directories(dir, ec);
     if (fs::is_directory(dir))
-        return true;
-    error = "cannot create folder \"" + dir + "\"" + (ec ? ": " + ec.message() : "");
-    return false;
+        return {};
+    return {TError_Kind::Not_Writable, "cannot create folder \"" + dir + "\"" + (ec ? ": " + ec.message() : ""), dir};
 }
 
 }  // namespace
@@ -73,11 +71,12 @@ std::vector<std::string> Cli_Save_Names(const TCli_Options& opts, const std::str
     return names;
 }
 
-bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, std::string& error,
-              std::vector<std::string>* empty, std::vector<TSaved_File>* saved, std::optional<std::string>* job)
+TError Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, std::vector<std::string>* empty,
+                std::vector<TSaved_File>* saved, std::optional<std::string>* job)
 {
-    if (opts.Out_Dir && !Make_Out_Dir(*opts.Out_Dir, error))
-        return false;
+    if (opts.Out_Dir)
+        if (TError error = Make_Out_Dir(*opts.Out_Dir))
+            return error;
     // Runs that were killed (power cut, SIGKILL) had no chance to remove
     // their temporaries; an hour unchanged tells them from a save in hand.
     if (opts.Out_Dir)
@@ -97,7 +96,7 @@ bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, 
             {preset->Format, names[i], preset->Curve_Flag, Save_Param(opts, *preset), preset->Unit, job != nullptr});
         presets.push_back(preset);
     }
-    bool ok = true;
+    TError failed;
     Save_Plots(core, requests, [&](size_t i, const TStrings& plan, const TSave_Result& result) {
         const std::string& file = requests[i].File;
         // The stitch writer's plan is its diagnostics: hundreds of lines
@@ -108,8 +107,7 @@ bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, 
         out.flush();
         if (result.Error) {
             // The writers' reasons already name the file.
-            error = result.Error.Message;
-            ok = false;
+            failed = result.Error;
             return false;
         }
         if (result.Written && saved)
@@ -125,5 +123,5 @@ bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, 
                                                             : ": \"" + file + "\" not written"));
         return true;
     });
-    return ok;
+    return failed;
 }

@@ -29,11 +29,12 @@ std::vector<std::string> Cli_Save_Names(const TCli_Options& opts, const std::str
 // Saves every entry of opts.Formats in list order, the writers' messages
 // going to out, then one line per entry: "- Plotter Saved :" + file, or
 // "- Plotter Not Saved :" + file + " (" + why + ")" when no file was
-// written. Stops at the first file that cannot be written and returns false
-// with a one-line reason; that file is left as it was. Each entry whose cut
+// written. Stops at the first file that cannot be written and returns its
+// error (Not_Writable when the --out-dir folder cannot be made), a one-line
+// reason; that file is left as it was. Each entry whose cut
 // layers hold nothing to cut adds a one-line warning to *empty; each file
 // written is added to *saved. With job given, the bytes of the first file
 // written that holds cut paths are kept there (for sending).
-bool Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out, std::string& error,
-              std::vector<std::string>* empty = nullptr, std::vector<TSaved_File>* saved = nullptr,
-              std::optional<std::string>* job = nullptr);
+TError Cli_Save(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
+                std::vector<std::string>* empty = nullptr, std::vector<TSaved_File>* saved = nullptr,
+                std::optional<std::string>* job = nullptr);

@@ -44,8 +44,7 @@ private:
 
 }  // namespace
 
-bool Cli_Send(const TCutter_Options& opt, const std::string& file, const std::string& job, std::ostream& out,
-              std::string& error)
+TError Cli_Send(const TCutter_Options& opt, const std::string& file, const std::string& job, std::ostream& out)
 {
     TInterrupt_Guard guard;
     out << "  Send : " << file << " -> " << Send_Setup_Text(opt) << std::endl;
@@ -58,11 +57,10 @@ bool Cli_Send(const TCutter_Options& opt, const std::string& file, const std::st
             out << "  Sending : " << sent << "/" << total << " bytes (" << pct << "%)" << std::endl;
         }
     };
-    error = Send_Job(std::vector<unsigned char>(job.begin(), job.end()), opt, progress, &Stop_Send);
-    if (!error.empty()) {
-        error = "cannot send the job: " + error;
-        return false;
+    if (TError error = Send_Job(std::vector<unsigned char>(job.begin(), job.end()), opt, progress, &Stop_Send)) {
+        error.Message = "cannot send the job: " + error.Message;
+        return error;
     }
     out << "- Sent : " << opt.Send_Device << std::endl;
-    return true;
+    return {};
 }

@@ -4,14 +4,14 @@
 #pragma once
 
 #include "core/cutter_options.h"
+#include "core/error.h"
 
 #include <iosfwd>
 #include <string>
 
 // Sends job (the bytes just written to file, which names it in the log) to
 // opt.Send_Device, printing "  Sending : N/M bytes (P%)" as it goes and
-// "- Sent : " + device at the end. False with a one-line reason when the
-// job did not arrive whole. The file itself is never read again: what goes
+// "- Sent : " + device at the end. Send_Failed with a one-line reason when
+// the job did not arrive whole. The file itself is never read again: what goes
 // to the cutter is what this run wrote, even should the file change.
-bool Cli_Send(const TCutter_Options& opt, const std::string& file, const std::string& job, std::ostream& out,
-              std::string& error);
+TError Cli_Send(const TCutter_Options& opt, const std::string& file, const std::string& job, std::ostream& out);

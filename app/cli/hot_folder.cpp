@@ -24,15 +24,15 @@ bool Same_Folder(const std::string& a, const std::string& b)
     return fs::equivalent(a, b, ec);
 }
 
-std::string Folder_Problem(const char* role, const std::string& dir)
+TError Folder_Problem(const char* role, const std::string& dir)
 {
     std::error_code ec;
     if (dir.empty())
-        return std::string(role) + " folder is not set";
+        return {TError_Kind::Bad_Setting, std::string(role) + " folder is not set", dir};
     if (!fs::is_directory(dir, ec))
-        return std::string(role) + " folder \"" + dir + "\" does not exist";
+        return {TError_Kind::Not_Found, std::string(role) + " folder \"" + dir + "\" does not exist", dir};
     if (::access(dir.c_str(), W_OK | X_OK) != 0)
-        return std::string(role) + " folder \"" + dir + "\" cannot be written";
+        return {TError_Kind::Not_Writable, std::string(role) + " folder \"" + dir + "\" cannot be written", dir};
     return {};
 }
 
@@ -164,18 +164,22 @@ bool Has_Pdf_End(const std::string& path)
     return n > 0 && tail.substr(0, static_cast<std::size_t>(n)).find("%%EOF") != std::string::npos;
 }
 
-std::string Check_Hot_Folders(const THot_Folders& f)
+TError Check_Hot_Folders(const THot_Folders& f)
 {
     const std::pair<const char*, const std::string*> roles[] = {
         {"input", &f.In}, {"output", &f.Out}, {"success", &f.Done}, {"failed", &f.Failed}};
     for (const auto& [role, dir] : roles)
-        if (std::string why = Folder_Problem(role, *dir); !why.empty())
-            return "Hot folder: " + why;
+        if (TError why = Folder_Problem(role, *dir)) {
+            why.Message = "Hot folder: " + why.Message;
+            return why;
+        }
     for (std::size_t i = 0; i < std::size(roles); ++i)
         for (std::size_t j = i + 1; j < std::size(roles); ++j)
             if (Same_Folder(*roles[i].second, *roles[j].second))
-                return std::string("Hot folder: the ") + roles[i].first + " and the " + roles[j].first +
-                       " folders are the same (\"" + *roles[i].second + "\")";
+                return {TError_Kind::Bad_Setting,
+                        std::string("Hot folder: the ") + roles[i].first + " and the " + roles[j].first +
+                            " folders are the same (\"" + *roles[i].second + "\")",
+                        *roles[i].second};
     return {};
 }
 
@@ -228,13 +232,15 @@ bool THot_Folder::Waited_Out(const std::string& path) const
     return ::time(nullptr) - st.st_mtime >= Incomplete_Timeout_.count();
 }
 
-std::string THot_Folder::Put_Back(const std::string& claimed, std::string& error)
+std::string THot_Folder::Put_Back(const std::string& claimed, TError& error)
 {
     const std::string name = fs::path(claimed).filename().string();
     const std::string back = Free_Name(Folders_.In, name);
     if (back.empty() || !Rename_No_Replace(claimed, back)) {
-        error = "cannot put \"" + claimed + "\" back into \"" + Folders_.In + "\": " +
-                (back.empty() ? std::string("no free name") : std::generic_category().message(errno));
+        error = {TError_Kind::Not_Writable,
+                 "cannot put \"" + claimed + "\" back into \"" + Folders_.In + "\": " +
+                     (back.empty() ? std::string("no free name") : std::generic_category().message(errno)),
+                 claimed};
         return {};
     }
     std::error_code ec;
@@ -295,7 +301,7 @@ void THot_Folder::Refresh(const std::string& claimed) const
     ::utimensat(AT_FDCWD, lease.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
 }
 
-std::string THot_Folder::Finish(const std::string& claimed, bool converted, const std::string& log, std::string& error)
+std::string THot_Folder::Finish(const std::string& claimed, bool converted, const std::string& log, TError& error)
 {
     const fs::path dir = converted ? Folders_.Done : Folders_.Failed;
     const std::string name = fs::path(claimed).filename().string();
@@ -306,10 +312,8 @@ std::string THot_Folder::Finish(const std::string& claimed, bool converted, cons
             continue;
         // The log first: a failed file is never found without its reason.
         if (!converted) {
-            if (TError e = Write_File(target + ".log", log)) {
-                error = e.Message;
+            if ((error = Write_File(target + ".log", log)))
                 return {};
-            }
         }
         if (Move_No_Replace(claimed, target)) {
             fs::remove(Lease_Of(claimed), ec);
@@ -319,11 +323,13 @@ std::string THot_Folder::Finish(const std::string& claimed, bool converted, cons
         if (!converted)
             fs::remove(target + ".log", ec);
         if (why != EEXIST) {
-            error = "cannot move \"" + claimed + "\" to \"" + target + "\": " + std::generic_category().message(why);
+            error = {TError_Kind::Not_Writable,
+                     "cannot move \"" + claimed + "\" to \"" + target + "\": " + std::generic_category().message(why),
+                     claimed};
             return {};
         }
     }
-    error = "no free name for \"" + name + "\" in \"" + dir.string() + "\"";
+    error = {TError_Kind::Not_Writable, "no free name for \"" + name + "\" in \"" + dir.string() + "\"", claimed};
     return {};
 }
 

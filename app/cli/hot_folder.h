@@ -17,6 +17,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include "core/error.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -30,9 +32,10 @@ struct THot_Folders {
     std::string In, Out, Done, Failed;
 };
 
-// Empty when the folders can serve a hot folder, else a one-line message:
-// a folder that is missing or cannot be written, or two that are the same.
-std::string Check_Hot_Folders(const THot_Folders& folders);
+// Kind None when the folders can serve a hot folder, else a one-line
+// message: a folder that is not set or two that are the same (Bad_Setting),
+// one that is missing (Not_Found) or cannot be written (Not_Writable).
+TError Check_Hot_Folders(const THot_Folders& folders);
 
 // Name of the claim folder inside the input folder.
 inline constexpr const char* Hot_Claim_Folder = ".vantrel-claims";
@@ -74,8 +77,8 @@ public:
     // Leaves a claimed document that proved incomplete in the input folder
     // again (under a free name if its own was taken), not to be taken again
     // until it changes or the incomplete timeout has passed. The new path,
-    // or empty with error set.
-    std::string Put_Back(const std::string& claimed, std::string& error);
+    // or empty with error set (Not_Writable).
+    std::string Put_Back(const std::string& claimed, TError& error);
 
     // Where problems go (a claim, a move or a take-back that failed), each
     // one said once; nothing when unset.
@@ -95,8 +98,9 @@ public:
 
     // Moves a claimed file to the done or the failed folder (a failed one
     // gets its messages in a ".log" beside it). A name taken there gets a
-    // number. Returns the new path, or an empty string with error set.
-    std::string Finish(const std::string& claimed, bool converted, const std::string& log, std::string& error);
+    // number. Returns the new path, or an empty string with error set
+    // (Not_Writable, or the kind of the log's write error).
+    std::string Finish(const std::string& claimed, bool converted, const std::string& log, TError& error);
 
     // Puts claims older than the claim timeout back into the input folder;
     // returns how many.

@@ -100,18 +100,16 @@ TJob_Set::TJob_Set(const TCli_Options& opts, std::ostream& text, TProgress_Line&
 
 std::string TJob_Set::Report_Path(int tag) const { return Temp_.Path() + "/" + std::to_string(tag) + ".json"; }
 
-bool TJob_Set::Start(int tag, const std::string& file, std::string& error)
+TError TJob_Set::Start(int tag, const std::string& file)
 {
     std::vector<std::string> args = Opts_.File_Args;
-    if (Reporting() && Temp_.Path().empty()) {
-        error = "cannot make a temporary folder for the reports (see TMPDIR)";
-        return false;
-    }
+    if (Reporting() && Temp_.Path().empty())
+        return {TError_Kind::Not_Writable, "cannot make a temporary folder for the reports (see TMPDIR)", {}};
     if (Reporting())
         args.push_back("--report-file=" + Report_Path(tag));
     args.push_back("--");
     args.push_back(file);
-    return Workers_.Start(tag, args, error);
+    return Workers_.Start(tag, args);
 }
 
 bool TJob_Set::Take(const TWorker_Done& done, const std::string& file, const std::string& shown_name)
@@ -136,9 +134,9 @@ bool TJob_Set::Take(const TWorker_Done& done, const std::string& file, const std
 
 bool TJob_Set::Write_Report(std::ostream& out, std::ostream& err)
 {
-    std::string error;
-    if (!Reporting() || Report_.Write(Opts_, out, error))
+    const TError error = Reporting() ? Report_.Write(Opts_, out) : TError{};
+    if (!error)
         return true;
-    err << "vantrel-cli: " << error << std::endl;
+    err << "vantrel-cli: " << error.Message << std::endl;
     return false;
 }

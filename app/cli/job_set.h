@@ -34,8 +34,9 @@ public:
 
     TWorker_Processes& Workers() { return Workers_; }
 
-    // Starts the worker of file; tag comes back with its result.
-    bool Start(int tag, const std::string& file, std::string& error);
+    // Starts the worker of file; tag comes back with its result. Not_Writable
+    // when its report has nowhere to go, Not_Started when no worker started.
+    TError Start(int tag, const std::string& file);
 
     // Prints a finished file's messages as one block headed by shown_name
     // and takes in its report; true when it converted.

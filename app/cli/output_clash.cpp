@@ -77,8 +77,9 @@ std::vector<TNamed_File> Outputs(const TCli_Options& opts, const std::optional<s
 
 bool Same_File(const std::string& a, const std::string& b) { return Same_Key(Key_Of(a), Key_Of(b)); }
 
-std::string Output_Clash(const TCli_Options& opts, const std::optional<std::string>& layer)
+TError Output_Clash(const TCli_Options& opts, const std::optional<std::string>& layer)
 {
+    auto clash = [](std::string text) { return TError{TError_Kind::Bad_Setting, std::move(text), {}}; };
     std::vector<TNamed_File> ins;
     for (const std::string& file : opts.Files)
         ins.push_back({"the input", file, Key_Of(file)});
@@ -88,10 +89,11 @@ std::string Output_Clash(const TCli_Options& opts, const std::optional<std::stri
     for (std::size_t i = 0; i < outs.size(); ++i) {
         for (const TNamed_File& in : ins)
             if (Same_Key(outs[i].Key, in.Key))
-                return Shown(outs[i]) + " is " + Shown(in) + "; refusing to overwrite it";
+                return clash(Shown(outs[i]) + " is " + Shown(in) + "; refusing to overwrite it");
         for (std::size_t j = 0; j < i; ++j)
             if (Same_Key(outs[i].Key, outs[j].Key))
-                return Shown(outs[i]) + " and " + Shown(outs[j]) + " are the same file; one would replace the other";
+                return clash(Shown(outs[i]) + " and " + Shown(outs[j]) +
+                             " are the same file; one would replace the other");
     }
     return {};
 }

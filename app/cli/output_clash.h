@@ -7,6 +7,8 @@
 
 #include "app/cli/cli_options.h"
 
+#include "core/error.h"
+
 #include <optional>
 #include <string>
 
@@ -14,7 +16,7 @@
 // exist, by their normalised absolute paths otherwise.
 bool Same_File(const std::string& a, const std::string& b);
 
-// Empty when no output of the call clashes, else a one-line message naming
-// both. layer is the half-cut layer the stitch file is named after; without
+// Kind None when no output of the call clashes, else Bad_Setting with a
+// one-line message naming both. layer is the half-cut layer the stitch file is named after; without
 // it the stitch file's name is not known yet and is left out.
-std::string Output_Clash(const TCli_Options& opts, const std::optional<std::string>& layer);
+TError Output_Clash(const TCli_Options& opts, const std::optional<std::string>& layer);

@@ -107,9 +107,8 @@ private:
                 Say("Hot folder: \"" + name + "\" is converted as \"" + as + "\": its output names are taken");
             const int tag = Next_Tag_++;
             Claimed_[tag] = *claimed;
-            std::string error;
-            if (!Jobs_.Start(tag, *claimed, error))
-                Finish({tag, -1, "vantrel-cli: " + error + "\n"});
+            if (const TError error = Jobs_.Start(tag, *claimed))
+                Finish({tag, -1, "vantrel-cli: " + error.Message + "\n"});
         }
     }
 
@@ -143,20 +142,20 @@ private:
         const std::string claimed = Claimed_[done.Tag];
         Claimed_.erase(done.Tag);
         const std::string name = fs::path(claimed).filename().string();
-        std::string error;
+        TError error;
         // An incomplete document (cut off, still being copied) is left to
         // change; only once it has waited out its time does it fail.
         if (done.Exit == Cli_Page_Incomplete && !Hot_.Waited_Out(claimed)) {
             Jobs_.Take(done, claimed, name);
             const std::string back = Hot_.Put_Back(claimed, error);
-            Say(back.empty() ? "vantrel-cli: " + error
+            Say(back.empty() ? "vantrel-cli: " + error.Message
                              : "Hot folder: incomplete, left to change: " + back);
             return;
         }
         const bool ok = Jobs_.Take(done, claimed, name);
         const std::string moved = Hot_.Finish(claimed, ok, done.Output, error);
         if (moved.empty())
-            Say("vantrel-cli: " + error);
+            Say("vantrel-cli: " + error.Message);
         else
             Say(std::string(ok ? "Hot folder: done: " : "Hot folder: failed: ") + moved);
         (ok ? Done_ : Failed_)++;
@@ -185,8 +184,8 @@ int Run_Watch(const TCli_Options& opts, std::ostream& out, std::ostream& err)
 {
     std::ostream& text = opts.Report_Json ? err : out;
     const THot_Folders folders = Folders_Of(opts);
-    if (std::string why = Check_Hot_Folders(folders); !why.empty()) {
-        err << "vantrel-cli: " << why << std::endl;
+    if (const TError why = Check_Hot_Folders(folders)) {
+        err << "vantrel-cli: " << why.Message << std::endl;
         return Cli_Failed;
     }
     Catch_Stop_Signals();

@@ -64,13 +64,11 @@ TWorker_Processes::~TWorker_Processes()
     }
 }
 
-bool TWorker_Processes::Start(int tag, const std::vector<std::string>& args, std::string& error)
+TError TWorker_Processes::Start(int tag, const std::vector<std::string>& args)
 {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-        error = std::string("cannot start a worker: ") + std::strerror(errno);
-        return false;
-    }
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return {TError_Kind::Not_Started, std::string("cannot start a worker: ") + std::strerror(errno), {}};
     std::vector<std::string> all{Exe_};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -115,11 +113,10 @@ bool TWorker_Processes::Start(int tag, const std::vector<std::string>& args, std
     ::close(fds[1]);
     if (rc != 0) {
         ::close(fds[0]);
-        error = "cannot start \"" + Exe_ + "\": " + std::strerror(rc);
-        return false;
+        return {TError_Kind::Not_Started, "cannot start \"" + Exe_ + "\": " + std::strerror(rc), Exe_};
     }
     Running_.push_back({tag, pid, fds[0], {}, std::chrono::steady_clock::now(), false});
-    return true;
+    return {};
 }
 
 void TWorker_Processes::Stop_Overdue()

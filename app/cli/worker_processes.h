@@ -8,6 +8,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include "core/error.h"
+
 #include <chrono>
 #include <string>
 #include <sys/types.h>
@@ -37,9 +39,9 @@ public:
     bool Has_Room() const { return static_cast<int>(Running_.size()) < Jobs_; }
     int Running() const { return static_cast<int>(Running_.size()); }
 
-    // Starts exe with args; tag comes back with the result. False with a
-    // reason when no process could be started.
-    bool Start(int tag, const std::vector<std::string>& args, std::string& error);
+    // Starts exe with args; tag comes back with the result. Not_Started
+    // with a reason when no process could be started.
+    TError Start(int tag, const std::vector<std::string>& args);
 
     // Waits up to timeout_ms for output and returns the workers that ended
     // (an interrupting signal ends the wait early).

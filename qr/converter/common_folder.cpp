@@ -43,28 +43,19 @@ std::string Common_Folder()
     return base + "/Fendrel/Common/";
 }
 
-bool Create_Folder(const std::string& folder, std::string* error)
+TError Create_Folder(const std::string& folder)
 {
-    if (folder.empty()) {
-        if (error)
-            *error = "no folder name";
-        return false;
-    }
+    if (folder.empty())
+        return {TError_Kind::Bad_Setting, "no folder name", {}};
     // mkdir -p: each prefix ending at a "/" in turn, then the whole path.
     for (std::size_t pos = 1; pos <= folder.size(); ++pos) {
         if (pos < folder.size() && folder[pos] != '/')
             continue;
         std::string part = folder.substr(0, pos);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            if (error)
-                *error = "cannot create folder " + part + ": " + std::strerror(errno);
-            return false;
-        }
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return {TError_Kind::Not_Writable, "cannot create folder " + part + ": " + std::strerror(errno), folder};
     }
-    if (!Is_Folder(folder)) {
-        if (error)
-            *error = "not a folder: " + folder;
-        return false;
-    }
-    return true;
+    if (!Is_Folder(folder))
+        return {TError_Kind::Not_Writable, "not a folder: " + folder, folder};
+    return {};
 }

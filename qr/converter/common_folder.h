@@ -2,6 +2,8 @@
 // The program's folder for shared files (it receives the QR reader library).
 #pragma once
 
+#include "core/error.h"
+
 #include <string>
 
 // "$XDG_DATA_HOME/Fendrel/Common/", or "~/.local/share/Fendrel/Common/" when
@@ -10,7 +12,7 @@
 std::string Common_Folder();
 
 // Creates folder and its missing parents (owner-only permissions for the
-// folders made here). True when the folder exists afterwards; otherwise
-// false and the reason in *error when given. Run at program start-up with
-// Common_Folder().
-bool Create_Folder(const std::string& folder, std::string* error = nullptr);
+// folders made here). Kind None when the folder exists afterwards;
+// otherwise Bad_Setting for an empty name, Not_Writable when it could not be
+// made. Run at program start-up with Common_Folder().
+TError Create_Folder(const std::string& folder);

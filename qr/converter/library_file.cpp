@@ -11,12 +11,6 @@
 
 namespace {
 
-void Set(std::string* s, const std::string& text)
-{
-    if (s)
-        *s = text;
-}
-
 std::string Sys_Error(const std::string& what, const std::string& path)
 {
     return what + " " + path + ": " + std::strerror(errno);
@@ -55,19 +49,22 @@ bool Write_All(int fd, const unsigned char* data, std::size_t size)
 
 }  // namespace
 
-int Open_Library_Checked(const std::string& path, const unsigned char* data, std::size_t size, std::string* why)
+int Open_Library_Checked(const std::string& path, const unsigned char* data, std::size_t size, TError& why)
 {
     // O_NONBLOCK: a FIFO planted under the name must not hang the open.
     int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        Set(why, Sys_Error("cannot open", path));
+        why = {TError_Kind::Unreadable, Sys_Error("cannot open", path), path};
         return -1;
     }
     struct stat st {};
     std::string reason;
-    if (fstat(fd, &st) != 0)
-        reason = Sys_Error("cannot examine", path);
-    else if (!S_ISREG(st.st_mode))
+    if (fstat(fd, &st) != 0) {
+        why = {TError_Kind::Unreadable, Sys_Error("cannot examine", path), path};
+        close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode))
         reason = "not a regular file: " + path;
     else if (st.st_uid != geteuid())
         reason = "owned by another user: " + path;
@@ -77,34 +74,29 @@ int Open_Library_Checked(const std::string& path, const unsigned char* data, std
         reason = "differs from the carried library: " + path;
     if (!reason.empty()) {
         close(fd);
-        Set(why, reason);
+        why = {TError_Kind::Not_Loaded, reason, path};
         return -1;
     }
     return fd;
 }
 
-bool Write_Library_File(const std::string& path, const unsigned char* data, std::size_t size, std::string* error)
+TError Write_Library_File(const std::string& path, const unsigned char* data, std::size_t size)
 {
     std::string tmp = path + ".XXXXXX";
     int fd = mkostemp(tmp.data(), O_CLOEXEC);  // created 0600, never an existing file
-    if (fd < 0) {
-        Set(error, Sys_Error("cannot create", tmp));
-        return false;
-    }
-    bool ok = fchmod(fd, 0600) == 0 && Write_All(fd, data, size) && fsync(fd) == 0;
-    if (!ok)
-        Set(error, Sys_Error("cannot write", tmp));
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        Set(error, Sys_Error("cannot write", tmp));
-    }
-    if (ok && rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        Set(error, Sys_Error("cannot replace", path));
-    }
-    if (!ok)
-        unlink(tmp.c_str());
-    return ok;
+    if (fd < 0)
+        return {TError_Kind::Not_Writable, Sys_Error("cannot create", tmp), path};
+    std::string error;
+    if (!(fchmod(fd, 0600) == 0 && Write_All(fd, data, size) && fsync(fd) == 0))
+        error = Sys_Error("cannot write", tmp);
+    if (close(fd) != 0 && error.empty())
+        error = Sys_Error("cannot write", tmp);
+    if (error.empty() && rename(tmp.c_str(), path.c_str()) != 0)
+        error = Sys_Error("cannot replace", path);
+    if (error.empty())
+        return {};
+    unlink(tmp.c_str());
+    return {TError_Kind::Not_Writable, error, path};
 }
 
 std::string Fd_Load_Name(int fd)

@@ -8,18 +8,22 @@
 // nothing.
 #pragma once
 
+#include "core/error.h"
+
 #include <cstddef>
 #include <string>
 
 // Opens path read-only without following a symbolic link and checks that it
 // is a regular file owned by this user, not writable by group or others,
 // holding exactly size bytes equal to data. Returns the open descriptor, or
-// -1 with the reason in *why.
-int Open_Library_Checked(const std::string& path, const unsigned char* data, std::size_t size, std::string* why);
+// -1 with the reason in why (Unreadable: it cannot be opened or examined;
+// Not_Loaded: it is not the carried library, or not safe to load).
+int Open_Library_Checked(const std::string& path, const unsigned char* data, std::size_t size, TError& why);
 
 // Writes data to a new owner-only temporary file beside path and renames it
 // over path, so that a reader sees the old file or the whole new one.
-bool Write_Library_File(const std::string& path, const unsigned char* data, std::size_t size, std::string* error);
+// Not_Writable when it could not.
+TError Write_Library_File(const std::string& path, const unsigned char* data, std::size_t size);
 
 // A name under which dlopen loads exactly the file behind fd
 // ("/proc/self/fd/<fd>"), or "" when the system does not offer one.

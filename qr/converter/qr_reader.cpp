@@ -24,32 +24,22 @@ struct TReader_Binding {
     TScanlet_Free Free = nullptr;
 } Reader;
 
-void Set(std::string* s, const std::string& text)
-{
-    if (s)
-        *s = text;
-}
-
 // A valid file there is used as it is; anything else is replaced first.
-int Open_Or_Write(const std::string& path, std::string* error)
+int Open_Or_Write(const std::string& path, TError& error)
 {
     const unsigned char* data = Scanlet_Blob_Data();
     const std::size_t size = Scanlet_Blob_Size();
-    std::string why;
-    int fd = Open_Library_Checked(path, data, size, &why);
+    int fd = Open_Library_Checked(path, data, size, error);
     if (fd >= 0)
         return fd;
-    if (!Write_Library_File(path, data, size, error))
+    if ((error = Write_Library_File(path, data, size)))
         return -1;
     // Checked again on the descriptor that is loaded: the folder may be
     // shared, and the file may have changed since it was written.
-    fd = Open_Library_Checked(path, data, size, &why);
-    if (fd < 0)
-        Set(error, why);
-    return fd;
+    return Open_Library_Checked(path, data, size, error);
 }
 
-void* Open_Library(int fd, const std::string& path, std::string* error)
+void* Open_Library(int fd, const std::string& path, TError& error)
 {
     std::string name = Fd_Load_Name(fd);
     // Without /proc the checked path itself is loaded; the check then
@@ -58,7 +48,7 @@ void* Open_Library(int fd, const std::string& path, std::string* error)
     void* handle = dlopen(name.empty() ? path.c_str() : name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* e = dlerror();
-        Set(error, "cannot load " + path + ": " + (e ? e : "unknown error"));
+        error = {TError_Kind::Not_Loaded, "cannot load " + path + ": " + (e ? e : "unknown error"), path};
     }
     return handle;
 }
@@ -81,39 +71,39 @@ bool Reader_Loaded()
     return Reader.Handle != nullptr;
 }
 
-bool Load_Reader(const std::string& folder, std::string* error)
+TError Load_Reader(const std::string& folder)
 {
     if (Reader.Handle)
-        return true;
-    if (!Create_Folder(folder, error))
-        return false;
+        return {};
+    if (TError error = Create_Folder(folder))
+        return error;
     std::string path = folder;
     if (path.back() != '/')
         path += '/';
     path += Library_Name;
 
+    TError error;
     int fd = Open_Or_Write(path, error);
     if (fd < 0)
-        return false;
+        return error;
     void* handle = Open_Library(fd, path, error);
     close(fd);
     if (!handle)
-        return false;
+        return error;
 
     auto create = Bind<TScanlet_Create>(handle, Scanlet_Create_Name);
     auto read = Bind<TScanlet_Read>(handle, Scanlet_Read_Name);
     auto free = Bind<TScanlet_Free>(handle, Scanlet_Free_Name);
     if (!create || !read || !free) {
         dlclose(handle);
-        Set(error, "the QR reader library lacks its functions: " + path);
-        return false;
+        return {TError_Kind::Not_Loaded, "the QR reader library lacks its functions: " + path, path};
     }
     Reader = {handle, create, read, free};
     // Registered after the library's own exit handlers, so it runs before them.
     static const bool registered = std::atexit(Unload_At_Exit) == 0;
     (void)registered;
     Reader.Create();
-    return true;
+    return {};
 }
 
 void Unload_Reader()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/bitmap32.h"
+#include "core/error.h"
 
 #include <string>
 
@@ -14,9 +15,10 @@ inline constexpr int QR_Text_Size = 1025;
 // Writes the library to folder unless the file there already holds exactly
 // the carried bytes, loads it, binds its three functions and creates its
 // scan manager. Nothing is done when it is loaded already. On failure the
-// reader stays unloaded (the next call tries again) and the reason goes to
-// *error when given.
-bool Load_Reader(const std::string& folder, std::string* error = nullptr);
+// reader stays unloaded (the next call tries again) and the error says why:
+// the folder or the file could not be written (Not_Writable), or the file
+// there could not be loaded (Not_Loaded, Unreadable).
+TError Load_Reader(const std::string& folder);
 
 // Frees the scan manager and unloads the library; nothing when not loaded.
 // Also run by itself at program end.

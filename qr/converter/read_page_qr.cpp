@@ -41,7 +41,7 @@ bool Render_QR_Layers(const std::string& file_name, TBitmap32& bitmap, std::stri
 {
     TPDF_Comp comp;
     std::string pdf_msg;
-    comp.OnDebug = [&pdf_msg](TPDF_Doc*, const std::string& m) { pdf_msg = m; };
+    comp.OnDebug = [&pdf_msg](TPDF_Doc*, TMsg_Code code, const std::string& m) { pdf_msg = Message_Line(code, m); };
     std::unique_ptr<TPDF_Doc> doc = comp.New_Doc({595.2756f, 841.8898f});
     if (!doc || !doc->Load_From_File(file_name) || !doc->Select_Page(1)) {
         Set(message, "QR code: cannot read " + file_name + (pdf_msg.empty() ? "" : " (" + pdf_msg + ")"));
@@ -71,9 +71,8 @@ std::string Read_Page_QR(const std::string& file_name, std::string* message)
     TBitmap32 bitmap;
     if (!Render_QR_Layers(file_name, bitmap, message))
         return "";
-    std::string error;
-    if (!Load_Reader(Common_Folder(), &error)) {
-        Set(message, "QR reader not loaded: " + error);
+    if (TError error = Load_Reader(Common_Folder())) {
+        Set(message, "QR reader not loaded: " + error.Message);
         return "";
     }
     return Read_Bitmap_QR(bitmap, message);

@@ -367,6 +367,23 @@ TEST_F(Form_Main_Test, load_warnings_shown_once_per_load)
     EXPECT_EQ(pane.indexOf("Warning : page 1 not read in full", at + 1), -1) << "said once";
 }
 
+// The message code, not the text, makes a warning: a plain line that reads
+// like one stays in the pane only, a warning is printed under its head and
+// listed bare in the box after the load.
+TEST_F(Form_Main_Test, warnings_are_told_by_their_code)
+{
+    Core().Debug_Msg(mcMsg, "Warning : only a line");
+    Core().Debug_Msg(mcWarn, "the real one");
+    Core().Comp()->Debug(nullptr, mcLib_Warn, "the library's");
+    const QString pane = Memo_Text();
+    EXPECT_TRUE(pane.contains("Warning : only a line")) << pane.toStdString();
+    EXPECT_TRUE(pane.contains("Warning : the real one")) << pane.toStdString();
+    EXPECT_TRUE(pane.contains("MuPDF warning: the library's")) << pane.toStdString();
+    Form->Show_Load_Warnings("card.pdf");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, "card.pdf\n\nthe real one\nthe library's");
+}
+
 // Only the thumbnail reads a page other than the open one: what the PDF
 // library says about a damaged second page still reaches the box.
 TEST_F(Form_Main_Test, thumbnail_warnings_of_other_pages_are_shown)

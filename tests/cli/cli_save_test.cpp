@@ -189,6 +189,11 @@ TEST_P(Cli_Save_Unwritable, OneErrorLineAndNothingWritten)
     EXPECT_NE(e.find(GetParam().Error_Part), std::string::npos) << e;
     ASSERT_FALSE(e.empty());
     EXPECT_EQ(e.find('\n'), e.size() - 1) << e;
+    // Said once: not in the messages as well, where a terminal (or a
+    // report on standard output, which sends them to err) shows it again.
+    const std::string reason = e.substr(e.find(": ") + 2, e.size() - e.find(": ") - 3);
+    const std::string both = out.str() + e;
+    EXPECT_EQ(both.find(reason), both.rfind(reason)) << both;
     EXPECT_EQ(Names_In(dir), (std::set<std::string>{"card.pdf", "plain"}));
     EXPECT_EQ(Read_All(dir / "plain"), "a file, not a folder");
 }

@@ -90,12 +90,12 @@ TEST_F(Hot_Folder_Test, AbandonedClaimIsTakenBackAndAFreshOneIsNot)
 TEST_F(Hot_Folder_Test, FinishMovesAndLogsAndNumbersTakenNames)
 {
     THot_Folder hot(f, 0ms, 600s);
-    std::string error;
+    TError error;
     for (int i = 0; i < 2; ++i) {
         Write(f.In + "/bad.pdf", "broken");
         const auto claimed = hot.Claim("bad.pdf");
         ASSERT_TRUE(claimed);
-        EXPECT_FALSE(hot.Finish(*claimed, false, "cannot read\n", error).empty()) << error;
+        EXPECT_FALSE(hot.Finish(*claimed, false, "cannot read\n", error).empty()) << error.Message;
     }
     for (const char* name : {"bad.pdf", "bad.pdf.log", "bad-2.pdf", "bad-2.pdf.log"})
         EXPECT_TRUE(fs::exists(f.Failed + "/" + name)) << name;
@@ -147,8 +147,8 @@ TEST_F(Hot_Folder_Test, IncompleteDocumentWaitsUntilItChangesOrWaitedOut)
     EXPECT_EQ(hot.Ready(t0 + 30s), (std::vector<std::string>{"cut.pdf", "stalled.pdf"}));
     const auto claimed = hot.Claim("cut.pdf");
     ASSERT_TRUE(claimed);
-    std::string error;
-    EXPECT_EQ(hot.Put_Back(*claimed, error), f.In + "/cut.pdf") << error;
+    TError error;
+    EXPECT_EQ(hot.Put_Back(*claimed, error), f.In + "/cut.pdf") << error.Message;
     EXPECT_FALSE(fs::exists(*claimed + Hot_Lease_Ending));
     EXPECT_EQ(hot.Ready(t0 + 40s), std::vector<std::string>{"stalled.pdf"});
     Write(f.In + "/cut.pdf", "%PDF-1.4 whole body\n%%EOF\n");
@@ -201,10 +201,10 @@ TEST_F(Hot_Folder_Test, ClaimKeepsTheUsersFileAndLinkTargetAsTheyWere)
     EXPECT_EQ(after_real.st_ino, before_real.st_ino);
     EXPECT_EQ(after_real.st_mtime, before_real.st_mtime);
     EXPECT_EQ(after_own.st_mtime, before_own.st_mtime);
-    std::string error;
+    TError error;
     const std::string done = hot.Finish(*link, true, "", error);
     std::ifstream in(done);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "%PDF linked\n%%EOF") << error;
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "%PDF linked\n%%EOF") << error.Message;
     EXPECT_TRUE(fs::exists(dir + "/src/real.pdf"));
 }
 
@@ -221,26 +221,32 @@ struct TFolder_Case {
     const char* Name;
     void (*Spoil)(THot_Folders&);
     const char* Message_Part;
+    TError_Kind Kind;
 };
 
 class Hot_Folder_Refused : public Hot_Folder_Test, public ::testing::WithParamInterface<TFolder_Case> {};
 
 TEST_P(Hot_Folder_Refused, WithAClearMessage)
 {
-    EXPECT_EQ(Check_Hot_Folders(f), "");
+    EXPECT_EQ(Check_Hot_Folders(f).Message, "");
     GetParam().Spoil(f);
-    const std::string why = Check_Hot_Folders(f);
-    EXPECT_NE(why.find(GetParam().Message_Part), std::string::npos) << why;
-    EXPECT_EQ(why.find('\n'), std::string::npos);
+    const TError why = Check_Hot_Folders(f);
+    EXPECT_EQ(why.Kind, GetParam().Kind);
+    EXPECT_NE(why.Message.find(GetParam().Message_Part), std::string::npos) << why.Message;
+    EXPECT_EQ(why.Message.find('\n'), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Hot_Folder_Refused,
     ::testing::Values(
-        TFolder_Case{"missing_input", [](THot_Folders& f) { f.In += "/nope"; }, "input folder \""},
-        TFolder_Case{"unset_output", [](THot_Folders& f) { f.Out.clear(); }, "output folder is not set"},
-        TFolder_Case{"done_is_failed", [](THot_Folders& f) { f.Failed = f.Done; }, "the success and the failed folders are the same"},
-        TFolder_Case{"same_by_other_spelling", [](THot_Folders& f) { f.Out = f.In + "/../in/"; }, "the input and the output folders are the same"}),
+        TFolder_Case{"missing_input", [](THot_Folders& f) { f.In += "/nope"; }, "input folder \"",
+                     TError_Kind::Not_Found},
+        TFolder_Case{"unset_output", [](THot_Folders& f) { f.Out.clear(); }, "output folder is not set",
+                     TError_Kind::Bad_Setting},
+        TFolder_Case{"done_is_failed", [](THot_Folders& f) { f.Failed = f.Done; },
+                     "the success and the failed folders are the same", TError_Kind::Bad_Setting},
+        TFolder_Case{"same_by_other_spelling", [](THot_Folders& f) { f.Out = f.In + "/../in/"; },
+                     "the input and the output folders are the same", TError_Kind::Bad_Setting}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Hot_Folder_Test, UnwritableFolderIsRefused)
@@ -248,7 +254,9 @@ TEST_F(Hot_Folder_Test, UnwritableFolderIsRefused)
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes every folder";
     fs::permissions(f.Done, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_NE(Check_Hot_Folders(f).find("success folder \"" + f.Done + "\" cannot be written"), std::string::npos);
+    const TError why = Check_Hot_Folders(f);
+    EXPECT_EQ(why.Kind, TError_Kind::Not_Writable);
+    EXPECT_NE(why.Message.find("success folder \"" + f.Done + "\" cannot be written"), std::string::npos);
     fs::permissions(f.Done, fs::perms::owner_all);
 }
 

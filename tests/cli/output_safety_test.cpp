@@ -109,9 +109,11 @@ TEST_F(Output_Safety, StitchNameKnownOnlyAfterReadingIsCheckedBeforeSaving)
 TEST_F(Output_Safety, DistinctOutputsAreTaken)
 {
     const std::string in = Doc("in.pdf");
-    EXPECT_EQ(Output_Clash(Parse_Ok({in, "--format", "gpgl", "--report-file", dir.File("r.json")}), std::nullopt), "");
+    EXPECT_EQ(Output_Clash(Parse_Ok({in, "--format", "gpgl", "--report-file", dir.File("r.json")}), std::nullopt).Kind,
+              TError_Kind::None);
     // plt-pen and plt-merged share a name; the second gets its format name.
-    EXPECT_EQ(Output_Clash(Parse_Ok({in, "--format", "plt-pen", "--format", "plt-merged"}), std::nullopt), "");
+    EXPECT_EQ(Output_Clash(Parse_Ok({in, "--format", "plt-pen", "--format", "plt-merged"}), std::nullopt).Kind,
+              TError_Kind::None);
     EXPECT_TRUE(Same_File(dir.File("none/../a"), dir.File("a")));
     EXPECT_FALSE(Same_File(in, dir.File("in.pdf.gpgl")));
 }

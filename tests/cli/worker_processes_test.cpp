@@ -37,8 +37,7 @@ TEST(Worker_Processes, OutputAndStatusOfEachWorker)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Script);
         TWorker_Processes workers("/bin/sh", 1);
-        std::string error;
-        ASSERT_TRUE(workers.Start(7, {"-c", c.Script}, error)) << error;
+        ASSERT_EQ(workers.Start(7, {"-c", c.Script}).Message, "");
         const std::vector<TWorker_Done> done = Run_All(workers);
         ASSERT_EQ(done.size(), 1u);
         EXPECT_EQ(done[0].Tag, 7);
@@ -50,10 +49,9 @@ TEST(Worker_Processes, OutputAndStatusOfEachWorker)
 TEST(Worker_Processes, RoomForAsManyAsAsked)
 {
     TWorker_Processes workers("/bin/sh", 2);
-    std::string error;
     for (int tag = 0; tag < 2; ++tag) {
         ASSERT_TRUE(workers.Has_Room());
-        ASSERT_TRUE(workers.Start(tag, {"-c", "printf " + std::to_string(tag)}, error)) << error;
+        ASSERT_EQ(workers.Start(tag, {"-c", "printf " + std::to_string(tag)}).Message, "");
     }
     EXPECT_FALSE(workers.Has_Room());
     std::vector<TWorker_Done> done = Run_All(workers);
@@ -66,9 +64,9 @@ TEST(Worker_Processes, RoomForAsManyAsAsked)
 TEST(Worker_Processes, MissingProgramIsNoWorker)
 {
     TWorker_Processes workers("/nonexistent/vantrel-cli", 1);
-    std::string error;
-    EXPECT_FALSE(workers.Start(0, {}, error));
-    EXPECT_NE(error.find("/nonexistent/vantrel-cli"), std::string::npos) << error;
+    const TError error = workers.Start(0, {});
+    EXPECT_EQ(error.Kind, TError_Kind::Not_Started);
+    EXPECT_NE(error.Message.find("/nonexistent/vantrel-cli"), std::string::npos) << error.Message;
     EXPECT_EQ(workers.Running(), 0);
 }
 

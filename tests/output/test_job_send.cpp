@@ -76,7 +76,7 @@ TEST_F(PtySend, BytesArriveUnchanged)
     auto job = Job_Bytes(100000);
     auto sent = std::async(std::launch::async, [&] { return Send_Job(job, Opt); });
     auto got = Read_Until(Master, job.size(), 3000);
-    EXPECT_EQ(sent.get(), "");
+    EXPECT_EQ(sent.get().Message, "");
     EXPECT_EQ(got, job);
 }
 
@@ -89,7 +89,7 @@ TEST_F(PtySend, XoffPausesUntilXon)
     EXPECT_TRUE(Read_Until(Master, job.size(), 500).empty());
     Cutter_Says(0x11);
     auto got = Read_Until(Master, job.size(), 3000);
-    EXPECT_EQ(sent.get(), "");
+    EXPECT_EQ(sent.get().Message, "");
     EXPECT_EQ(got, job);
 }
 
@@ -98,14 +98,14 @@ TEST_F(PtySend, XoffHeldTimesOut)
     Xon_Xoff_Now();
     Cutter_Says(0x13);
     Opt.Send_Timeout_S = 1;
-    const std::string error = Send_Job(Job_Bytes(5000), Opt);
+    const std::string error = Send_Job(Job_Bytes(5000), Opt).Message;
     EXPECT_NE(error.find("took no data for 1 s"), std::string::npos) << error;
 }
 
 TEST_F(PtySend, StopRequestEndsTheSend)
 {
     std::atomic<bool> stop{true};
-    const std::string error = Send_Job(Job_Bytes(5000), Opt, nullptr, &stop);
+    const std::string error = Send_Job(Job_Bytes(5000), Opt, nullptr, &stop).Message;
     EXPECT_NE(error.find("sending stopped after 0 of 5000 bytes"), std::string::npos) << error;
 }
 
@@ -122,7 +122,7 @@ TEST_F(PtySend, ProgressCountsUpToTheTotal)
         });
     });
     Read_Until(Master, job.size(), 3000);
-    EXPECT_EQ(sent.get(), "");
+    EXPECT_EQ(sent.get().Message, "");
     EXPECT_EQ(last, job.size());
     EXPECT_GE(calls, 2u);
 }
@@ -167,7 +167,7 @@ TEST_F(TcpSend, BytesArriveUnchanged)
     ASSERT_GE(c, 0);
     auto got = Read_Until(c, job.size() + 1, 3000);  // to the end of the stream
     ::close(c);
-    EXPECT_EQ(sent.get(), "");
+    EXPECT_EQ(sent.get().Message, "");
     EXPECT_EQ(got, job);
 }
 
@@ -179,7 +179,7 @@ TEST_F(TcpSend, ListenerThatStopsReadingTimesOut)
     auto sent = std::async(std::launch::async, [&] { return Send_Job(job, Opt); });
     const int c = Accept();
     ASSERT_GE(c, 0);
-    const std::string error = sent.get();
+    const std::string error = sent.get().Message;
     ::close(c);
     EXPECT_NE(error.find("took no data for 1 s"), std::string::npos) << error;
 }
@@ -219,7 +219,7 @@ TEST_P(TcpPeerEnd, IsSuccessOnlyWhenTheJobArrivedAndTheLineClosedCleanly)
         ::close(c);
         return got;
     });
-    const std::string error = Send_Job(job, Opt);
+    const std::string error = Send_Job(job, Opt).Message;
     sender_done = true;
     const std::size_t got = peer.get();
     if (*GetParam().Said == 0) {
@@ -253,7 +253,7 @@ TEST(SendJob, ARegularFileIsNoDeviceAndIsLeftAsItWas)
     }
     TCutter_Options opt;
     opt.Send_Device = file;
-    EXPECT_NE(Send_Job(Job_Bytes(100), opt).find("is not a device"), std::string::npos);
+    EXPECT_NE(Send_Job(Job_Bytes(100), opt).Message.find("is not a device"), std::string::npos);
     EXPECT_NE(Send_Device_Problem(file).find("is not a device"), std::string::npos);
     char buf[16] = {};
     FILE* f = std::fopen(file.c_str(), "r");
@@ -283,13 +283,16 @@ TEST(SendJob, DevicesThatCannotBeUsedSayWhy)
     for (const TBad_Device& c : cases) {
         TCutter_Options opt;
         opt.Send_Device = c.Device;
-        const std::string error = Send_Job({1, 2, 3}, opt);
+        const std::string error = Send_Job({1, 2, 3}, opt).Message;
         EXPECT_NE(error.find(c.Error), std::string::npos) << c.Device << ": " << error;
     }
     // A folder cannot be written to, whoever runs the test.
     TCutter_Options opt;
     opt.Send_Device = dir.Path();
-    EXPECT_NE(Send_Job({1}, opt).find("cannot open"), std::string::npos);
+    const TError error = Send_Job({1}, opt);
+    EXPECT_EQ(error.Kind, TError_Kind::Send_Failed);
+    EXPECT_EQ(error.Where, opt.Send_Device);
+    EXPECT_NE(error.Message.find("cannot open"), std::string::npos);
 }
 
 }  // namespace

@@ -78,8 +78,10 @@ protected:
     TStrings messages;
     void SetUp() override
     {
+        // Every line is a message but a failed save's own, an error line
+        // that the command line leaves to its error output.
         core.OnDebug = [this](TMsg_Code code, const std::string& m) {
-            EXPECT_EQ(code, mcMsg);
+            EXPECT_EQ(code, m.rfind("  Save Error : ", 0) == 0 ? mcErr : mcMsg) << m;
             messages.push_back(m);
         };
     }

@@ -82,7 +82,7 @@ TEST(Page_Limits, Rendering_Beyond_The_Bitmap_Limit_Is_Refused)
     pdf.Add_Page(14400, 14400).Contents = {Squares(1)};
     TPDF_Lib lib;
     std::vector<std::string> messages;
-    lib.OnMessage = [&](const std::string& m) { messages.push_back(m); };
+    lib.OnMessage = [&](TMsg_Code, const std::string& m) { messages.push_back(m); };
     std::vector<unsigned char> bytes = pdf.Bytes();
     ASSERT_EQ(lib.Load_From_Stream(bytes, ""), 1);
     TBitmap32 bitmap;

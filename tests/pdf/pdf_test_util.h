@@ -23,14 +23,19 @@
 // them, with every OnDebug line and OnChange event kept.
 struct TComp_Rig {
     std::unique_ptr<TPDF_Comp> Comp = std::make_unique<TPDF_Comp>();
+    // As the message pane prints them, and as they came.
     std::vector<std::string> Messages;
+    std::vector<TMsg_Line> Lines;
     std::vector<TPDF_OnChange> Changes;
     std::vector<std::string> Warnings;
     std::unique_ptr<TPDF_Doc> Doc;
 
     TComp_Rig()
     {
-        Comp->OnDebug = [this](TPDF_Doc*, const std::string& m) { Messages.push_back(m); };
+        Comp->OnDebug = [this](TPDF_Doc*, TMsg_Code code, const std::string& m) {
+            Messages.push_back(Message_Line(code, m));
+            Lines.push_back({code, m});
+        };
         Comp->OnChange = [this](TPDF_Doc*, TPDF_OnChange e) { Changes.push_back(e); };
         Comp->OnWarning = [this](const std::string& t, const std::string&) { Warnings.push_back(t); };
         Doc = Comp->New_Doc({595.2756f, 841.8898f});

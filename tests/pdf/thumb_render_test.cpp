@@ -42,7 +42,7 @@ TEST(Thumb_Render, Same_Pixels_And_Messages_As_The_Loaded_Document)
     ASSERT_TRUE(rig.Load(pdf));
     const int count = rig.Doc->PageCount();
     ASSERT_EQ(count, 4);
-    rig.Messages.clear();
+    rig.Lines.clear();
     std::vector<TBitmap32> expected(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i) {
         rig.Doc->Select_Page(i);
@@ -62,7 +62,8 @@ TEST(Thumb_Render, Same_Pixels_And_Messages_As_The_Loaded_Document)
     // The turned page stands upright, the cropped one is tall.
     EXPECT_GT(r.Thumbs[1].Height, Width);
     EXPECT_GT(r.Thumbs[2].Height, 2 * Width);
-    EXPECT_EQ(r.Messages, rig.Messages);
+    // Codes too: a warning of the thumbnails is a warning of the page.
+    EXPECT_EQ(r.Messages, rig.Lines);
     EXPECT_FALSE(r.Messages.empty()) << "the undecodable page says nothing";
 }
 
@@ -90,7 +91,7 @@ TEST(Thumb_Render, Unreadable_Bytes_Give_Blank_Thumbnails_And_A_Message)
         for (const TBitmap32& t : r.Thumbs)
             EXPECT_TRUE(t.Empty());
         ASSERT_EQ(r.Messages.size(), 1u);
-        EXPECT_EQ(r.Messages[0].rfind("Error : cannot draw the page thumbnails", 0), 0u) << r.Messages[0];
+        EXPECT_EQ(r.Messages[0].Text.rfind("Error : cannot draw the page thumbnails", 0), 0u) << r.Messages[0].Text;
     }
 }
 

@@ -26,9 +26,8 @@ protected:
         auto modules = Qr_Modules(text);
         if (modules.empty())
             return "<qrencode failed>";
-        std::string error;
-        if (!Load_Reader(Folder_, &error))
-            return "<" + error + ">";
+        if (TError error = Load_Reader(Folder_))
+            return "<" + error.Message + ">";
         return Read_Bitmap_QR(Qr_Bitmap(modules, px, 8 * px, 6 * px,
                                         (static_cast<int>(modules.size()) + 14) * px,
                                         (static_cast<int>(modules.size()) + 12) * px),
@@ -68,15 +67,14 @@ TEST_F(QrReader, CommonFolderFollowsXdgDataHome)
 
 TEST_F(QrReader, LoadWritesTheLibraryOwnerOnlyIntoANewFolder)
 {
-    std::string error;
-    ASSERT_TRUE(Load_Reader(Folder_, &error)) << error;
+    ASSERT_EQ(Load_Reader(Folder_).Message, "");
     EXPECT_TRUE(Reader_Loaded());
     EXPECT_TRUE(Same_As_Carried(Lib_));
     struct stat st {};
     ASSERT_EQ(stat(Lib_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u);
     // A second load keeps the loaded library.
-    EXPECT_TRUE(Load_Reader(Folder_, &error));
+    EXPECT_EQ(Load_Reader(Folder_).Kind, TError_Kind::None);
 }
 
 TEST_F(QrReader, DecodesACodeAndReportsNoCodeAsOneBlank)
@@ -127,7 +125,7 @@ TEST_F(QrReader, LibraryNeverWritesPastTheGivenSize)
 {
     if (!Have_Qrencode())
         GTEST_SKIP() << "qrencode is not installed";
-    ASSERT_TRUE(Load_Reader(Folder_));
+    ASSERT_EQ(Load_Reader(Folder_).Message, "");
     // The library the converter loaded, reached by its path (same object).
     void* h = dlopen(Lib_.c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(h, nullptr);
@@ -163,36 +161,35 @@ TEST_F(QrReader, LibraryNeverWritesPastTheGivenSize)
 
 TEST_F(QrReader, AFileOfTheSameSizeButOtherBytesIsReplacedBeforeLoading)
 {
-    ASSERT_TRUE(Create_Folder(Folder_));
+    ASSERT_EQ(Create_Folder(Folder_).Message, "");
     std::string planted(Scanlet_Blob_Size(), 'P');
     std::ofstream(Lib_, std::ios::binary) << planted;
     chmod(Lib_.c_str(), 0600);
-    std::string error;
-    ASSERT_TRUE(Load_Reader(Folder_, &error)) << error;
+    ASSERT_EQ(Load_Reader(Folder_).Message, "");
     EXPECT_TRUE(Same_As_Carried(Lib_));
 }
 
 TEST_F(QrReader, AValidFileIsUsedAsItIs)
 {
-    ASSERT_TRUE(Load_Reader(Folder_));
+    ASSERT_EQ(Load_Reader(Folder_).Message, "");
     Unload_Reader();
     struct stat before {}, after {};
     ASSERT_EQ(stat(Lib_.c_str(), &before), 0);
-    ASSERT_TRUE(Load_Reader(Folder_));
+    ASSERT_EQ(Load_Reader(Folder_).Message, "");
     ASSERT_EQ(stat(Lib_.c_str(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
 TEST_F(QrReader, UnsafeFilesAreReplacedNotFollowed)
 {
-    ASSERT_TRUE(Create_Folder(Folder_));
+    ASSERT_EQ(Create_Folder(Folder_).Message, "");
     std::string target = Home_ + "elsewhere.so";
 
     // A link to a copy of the right bytes: the link is replaced, its target untouched.
     std::ofstream(target, std::ios::binary)
         .write(reinterpret_cast<const char*>(Scanlet_Blob_Data()), static_cast<std::streamsize>(Scanlet_Blob_Size()));
     ASSERT_EQ(symlink(target.c_str(), Lib_.c_str()), 0);
-    ASSERT_TRUE(Load_Reader(Folder_));
+    ASSERT_EQ(Load_Reader(Folder_).Message, "");
     struct stat st {};
     ASSERT_EQ(lstat(Lib_.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
@@ -200,7 +197,7 @@ TEST_F(QrReader, UnsafeFilesAreReplacedNotFollowed)
 
     // The right bytes, but writable by the group: rewritten owner-only.
     chmod(Lib_.c_str(), 0664);
-    ASSERT_TRUE(Load_Reader(Folder_));
+    ASSERT_EQ(Load_Reader(Folder_).Message, "");
     ASSERT_EQ(stat(Lib_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u);
 }
@@ -209,9 +206,9 @@ TEST_F(QrReader, ALibraryThatCannotBeWrittenLeavesTheReaderUnloaded)
 {
     // The folder's place is taken by a file.
     std::ofstream(Home_ + "Fendrel") << "x";
-    std::string error;
-    EXPECT_FALSE(Load_Reader(Folder_, &error));
-    EXPECT_FALSE(error.empty());
+    const TError error = Load_Reader(Folder_);
+    EXPECT_EQ(error.Kind, TError_Kind::Not_Writable);
+    EXPECT_NE(error.Message.find("cannot create folder"), std::string::npos) << error.Message;
     EXPECT_FALSE(Reader_Loaded());
     TBitmap32 white;
     white.Resize(10, 10);
@@ -219,10 +216,34 @@ TEST_F(QrReader, ALibraryThatCannotBeWrittenLeavesTheReaderUnloaded)
 
     // A folder in the library's place cannot be replaced.
     std::remove((Home_ + "Fendrel").c_str());
-    ASSERT_TRUE(Create_Folder(Lib_));
-    EXPECT_FALSE(Load_Reader(Folder_, &error));
+    ASSERT_EQ(Create_Folder(Lib_).Message, "");
+    EXPECT_EQ(Load_Reader(Folder_).Kind, TError_Kind::Not_Writable);
     EXPECT_FALSE(Reader_Loaded());
     // Once the way is clear the next call loads.
     rmdir(Lib_.c_str());
-    EXPECT_TRUE(Load_Reader(Folder_, &error)) << error;
+    EXPECT_EQ(Load_Reader(Folder_).Message, "");
+}
+
+// What stands in the way of the shared folder decides the kind: a caller
+// tells a name never set from a folder the user cannot have.
+TEST_F(QrReader, FolderFailuresSayWhatKind)
+{
+    std::ofstream(Home_ + "plain") << "x";
+    const struct {
+        const char* Name;
+        std::string Folder;
+        TError_Kind Kind;
+        const char* Part;
+    } cases[] = {
+        {"made", Home_ + "a/b/", TError_Kind::None, ""},
+        {"no name", "", TError_Kind::Bad_Setting, "no folder name"},
+        {"under a file", Home_ + "plain/sub", TError_Kind::Not_Writable, "cannot create folder"},
+        {"a file", Home_ + "plain", TError_Kind::Not_Writable, "not a folder: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TError e = Create_Folder(c.Folder);
+        EXPECT_EQ(e.Kind, c.Kind);
+        EXPECT_NE(e.Message.find(c.Part), std::string::npos) << e.Message;
+    }
 }
