@@ -687,18 +687,6 @@ private:
 
 }  // namespace
 
-std::string Colorant_Key(std::string_view name)
-{
-    std::string key;
-    key.reserve(name.size());
-    for (const char c : name) {
-        if (c == ' ' || c == '-' || c == '_')
-            continue;
-        key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return key;
-}
-
 void Run_Page_Content(fz_context* ctx, fz_page* page, fz_device* dev, fz_matrix ctm, fz_cookie* cookie)
 {
     if (pdf_page* p = pdf_page_from_fz_page(ctx, page))

@@ -41,6 +41,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include "core/cut_sources.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -82,11 +84,6 @@ struct TSpot_Pick {
     // 0), once per key, as spelled where it was met first.
     std::vector<std::string>* Seen = nullptr;
 };
-
-// A colorant name as compared: case, spaces, hyphens and underscores do not
-// count ("Cut Contour", "cut_contour" and "CutContour" are one colour). The
-// name is the decoded one (a file's "Cut#20Contour" is "Cut Contour").
-std::string Colorant_Key(std::string_view name);
 
 // The usage event our page runs are made under. No file names it in a
 // layer's /Usage dictionary, so the group's on/off state, which our
