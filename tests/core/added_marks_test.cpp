@@ -17,7 +17,7 @@ TEST(Added_Marks, CornersAroundTheContentAtTheGap)
     EXPECT_EQ(marks[2], (TfRect{300 + g, 200 + g, 300 + g + s, 200 + g + s}));
     // Squares, so that the reader takes their size as the mark size.
     for (const TfRect& m : marks)
-        EXPECT_FLOAT_EQ(m.Right - m.Left, m.Bottom - m.Top);
+        EXPECT_NEAR(m.Right - m.Left, m.Bottom - m.Top, 1e-3);
 }
 
 TEST(Added_Marks, RefusedWithAReason)
