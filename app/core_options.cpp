@@ -47,19 +47,8 @@ TRoute_Style Route_Style_Of(const std::string& text)
 
 void Store_Form_Core_Values(TPDF_PathCore& core)
 {
-    core.Options = TCoreOptions{coOpti_Route, coOpti_SameObj, coOpti_SmallObj, coOpti_AdjStartPt, coOpti_Line,
-                                coOpti_Curve, coOpti_Angle, coOpti_Near, coRender_Show_iObj};
-    core.Renders = TRenderOptions{roRegMark, roHalfCut, roFullCut};
-    core.Opti_Route_Style = rsRoute_TSP;
-    core.Opti_Route_Level = rlHigh;
-    core.Opti_SmallObj = 2;
-    core.Opti_Line = 0.2f;
-    core.Opti_Curve = 1;
-    core.Opti_Near = 5;
-    core.Save_Num_Format = nfInteger;
-    core.Layer_HalfCut = "KissCut";
-    core.Layer_FlexCut = "FlexCut";
-    core.Warn_Angle = 160;
-    core.Warn_Angle_Len = 5;
-    core.Warn_Near = 2;
+    // The cutter options are the user's own, kept apart from the fields.
+    const TCutter_Options cutter = core.Cutter;
+    core.Settings() = Window_Startup_Settings();
+    core.Cutter = cutter;
 }

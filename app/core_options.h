@@ -17,7 +17,6 @@ void Clear_Turns(TCoreOptions& options);
 // case); rsRoute_None for any other text.
 TRoute_Style Route_Style_Of(const std::string& text);
 
-// The settings the main window keeps with its core, which differ from a
-// bare core's: the near pass on and the cut sort off, a 2 mm small-object
-// limit, a 160 degree angle warning.
+// Puts the window's start-up settings (Window_Startup_Settings) into its
+// core; the cutter options stay as they are.
 void Store_Form_Core_Values(TPDF_PathCore& core);

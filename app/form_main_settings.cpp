@@ -116,15 +116,17 @@ void TForm_Main::Apply_Language(bool english)
             Set_Caption(control, QString::fromStdString(english ? line.English : line.Korean));
     }
     // Resetting the fields runs the change handlers of the fields that
-    // differ, which puts their core values back to the defaults too.
+    // differ, which puts their core values back to the conversion's
+    // defaults (TConv_Settings) too.
     const std::string sep = Decimal_Sep();
-    Set_Field(Ed_Opti_SmallObj, Num_Text(1, 0.1, sep));
-    Set_Field(Ed_Opti_Line, Num_Text(1, 0.2, sep));
-    Set_Field(Ed_Opti_Curve, Num_Text(1, 1, sep));
-    Set_Field(Ed_Opti_Near, Num_Text(1, 5, sep));
-    Set_Field(Ed_Warn_Angle, Num_Text(0, 35, sep));
-    Set_Field(Ed_Warn_Angle_Len, Num_Text(1, 5, sep));
-    Set_Field(Ed_Warn_Near, Num_Text(1, 2, sep));
+    const TConv_Settings d;
+    Set_Field(Ed_Opti_SmallObj, Num_Text(1, d.Opti_SmallObj, sep));
+    Set_Field(Ed_Opti_Line, Num_Text(1, d.Opti_Line, sep));
+    Set_Field(Ed_Opti_Curve, Num_Text(1, d.Opti_Curve, sep));
+    Set_Field(Ed_Opti_Near, Num_Text(1, d.Opti_Near, sep));
+    Set_Field(Ed_Warn_Angle, Num_Text(0, d.Warn_Angle, sep));
+    Set_Field(Ed_Warn_Angle_Len, Num_Text(1, d.Warn_Angle_Len, sep));
+    Set_Field(Ed_Warn_Near, Num_Text(1, d.Warn_Near, sep));
     Set_Field(Ed_Curve_Delta, Num_Text(2, 0.01, sep));
     Place_Edits();
 }

@@ -28,18 +28,11 @@ constexpr float Res = 0.2f;
 // Alternating circles and squares on "KissCut", four marks on "blackmark".
 std::vector<unsigned char> Make_Page() { return Shapes_Page(Grid * Grid); }
 
-// The main window's options at start-up.
-void Window_Settings(TPDF_PathCore& core)
+// The conversion's defaults: the options and thresholds the main window
+// and the command line start from.
+void Default_Settings(TPDF_PathCore& core)
 {
-    core.Options = {coOpti_Route, coOpti_SameObj, coOpti_SmallObj, coOpti_AdjStartPt, coOpti_Line,
-                    coOpti_Curve, coOpti_Angle,   coOpti_Near,     coRender_Show_iObj};
-    core.Opti_Route_Style = rsRoute_TSPOpt;
-    core.Opti_Route_Level = rlHigh;
-    core.Opti_SmallObj = 0.1f;
-    core.Opti_Line = 0.2f;
-    core.Opti_Curve = 1;
-    core.Opti_Near = 5;
-    core.Layer_HalfCut = "KissCut";
+    core.Settings() = TConv_Settings{};
 }
 
 // One core with the page loaded and the half-cut script drawn, shared by
@@ -52,7 +45,7 @@ struct TShared {
 
     TShared()
     {
-        Window_Settings(Core);
+        Default_Settings(Core);
         Core.Doc()->Load_From_Stream(Make_Page());
         Core.Doc()->Select_Page(1);
         Core.Doc()->Page()->Layer_Script("KissCut", Lines, 72);
@@ -159,7 +152,7 @@ void BM_Build_Objs(benchmark::State& state)
 void BM_Route_TSPOpt(benchmark::State& state)
 {
     Time_Step(state, Shared().Built, [](TObj_List& l) {
-        TRoute_Params params = Route_Params_Of(Shared().Core);
+        TRoute_Params params = Route_Params_Of(Shared().Core.Settings(), Shared().Core.Result());
         params.Style = rsRoute_TSPOpt;
         params.Level = rlHigh;
         Optimize_Route(Shared().Core, l, params, Shared().Core.Reports);

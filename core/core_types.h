@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum TNum_Format : std::uint8_t { nfInteger, nfFloat };
 enum TRoute_Level : std::uint8_t { rlNone, rlLow, rlNormal, rlHigh };
@@ -65,6 +66,8 @@ private:
     static constexpr std::uint32_t Bit(E e) { return std::uint32_t{1} << static_cast<unsigned>(e); }
     std::uint32_t Bits_ = 0;
 };
+
+using TStrings = std::vector<std::string>;
 
 using TCoreOptions = TEnum_Set<TCoreOption>;
 using TRenderOptions = TEnum_Set<TRenderOption>;

@@ -19,7 +19,7 @@ void Mark_Not_Computed(TReport& r)
 
 }  // namespace
 
-TPDF_PathCore::TPDF_PathCore()
+TPDF_PathCore::TPDF_PathCore() : TConv_Settings(Core_Creation_Settings())
 {
     Comp_ = std::make_unique<TPDF_Comp>();
     Doc_ = Comp_->New_Doc(kNew_Doc_Size);

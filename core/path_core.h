@@ -1,16 +1,15 @@
 // The conversion core component: owns the PDF document being converted,
-// the object lists the conversion fills, the settings that steer it and
-// the message event every step reports through.
-//
-// The operations of the later stages (script reading, pipeline, passes,
-// routing, writers) are free functions taking the core, declared in their
-// own headers.
+// the settings that steer the conversion (TConv_Settings), what reading a
+// page left (TPage_Result) and the message event every step reports
+// through. The window and the command line drive the core; the steps below
+// it (passes, routers, writers) take the values, never the core.
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include "core/conv_settings.h"
 #include "core/core_types.h"
-#include "core/cutter_options.h"
 #include "core/error.h"
+#include "core/page_result.h"
 #include "core/path_obj.h"
 
 #include <functional>
@@ -27,9 +26,10 @@ struct TClustering {
     std::vector<TfRect> Boxes;
 };
 
-using TStrings = std::vector<std::string>;
-
-class TPDF_PathCore {
+// The settings and the page's result are the core's own members, reached by
+// their names as always (core.Options, core.ObjHs_) or as whole values
+// (Settings(), Result()) for the steps that take them.
+class TPDF_PathCore : public TConv_Settings, public TPage_Result {
 public:
     using TOnDebug = std::function<void(TMsg_Code, const std::string&)>;
     using TOnPage = std::function<void(TPDF_Page*)>;
@@ -44,9 +44,11 @@ public:
     TPDF_Comp* Comp() const { return Comp_.get(); }
     TPDF_Doc* Doc() const { return Doc_.get(); }
 
-    TfPt Page_Size{300, 300};
-    TReg_Info Reg{{0, 0}, {120, 120}, {300, 300}};
-    TStrings Text;
+    const TConv_Settings& Settings() const { return *this; }
+    TConv_Settings& Settings() { return *this; }
+    const TPage_Result& Result() const { return *this; }
+    TPage_Result& Result() { return *this; }
+
     // The document's bytes as loaded, and whether a page read since has
     // been turned or mirrored: reading a page again starts from the page as
     // loaded instead of turning the turned page once more (page loading).
@@ -56,33 +58,7 @@ public:
     bool Doc_Turned = false;
     // Why the last Load_Doc loaded nothing (Kind None when it loaded).
     TError Load_Error;
-    // What of the page last read could not be read in full (a damaged
-    // content stream, an abandoned drawing), one line each; empty when the
-    // page was read completely.
-    TStrings Page_Faults;
 
-    TObj_List Regs_, ObjHs_, ObjFs_, Plts_;
-    TRgn_List Info_FillObjs;
-    TReports Reports;  // of the pipeline's last run
-    // The figures of each cut list of the page last read (all zero when
-    // its layer is not on the page or holds nothing).
-    TReports Half_Reports, Full_Reports;
-
-    TCoreOptions Options{coOpti_Route, coOpti_SameObj, coOpti_SmallObj, coOpti_AdjStartPt,
-                         coOpti_Line, coOpti_Curve, coOpti_Angle, coOpti_CutSort,
-                         coRender_Show_iObj};
-    TRenderOptions Renders{roRegMark, roHalfCut, roFullCut};
-    TRoute_Style Opti_Route_Style = rsRoute_TSP;
-    TRoute_Level Opti_Route_Level = rlHigh;
-    // Seconds the best route may search before it keeps the best tour so far.
-    float Opti_Route_Time = 2;
-    float Opti_SmallObj = 0.1f, Opti_Line = 0.2f, Opti_Curve = 1, Opti_Near = 5;
-    TNum_Format Save_Num_Format = nfInteger;
-    // Overcut, blade offset, pens and the send device of plotter jobs.
-    TCutter_Options Cutter;
-    std::string Layer_HalfCut = "KissCut";
-    std::string Layer_FlexCut = "FlexCut";
-    float Warn_Angle = 35, Warn_Angle_Len = 5, Warn_Near = 2;
     TCore_Colors Colors;
     TClustering Clusters;
 

@@ -14,28 +14,29 @@ namespace {
 
 // The passes after the route step, each behind its option, in the order
 // the later ones rely on (duplicates and tiny objects go before the
-// neighbour analyses look at them).
-void Run_Passes(TPDF_PathCore& core, TObj_List& list, const TRoute_Params& route)
+// neighbour analyses look at them). They get the list, their thresholds
+// and where to report, nothing of the core.
+void Run_Passes(const TLog_Sink& log, const TConv_Settings& s, TObj_List& list, const TRoute_Params& route)
 {
-    Build_Layer(core, list);
+    Build_Layer(log, list);
     // The best route already cuts every enclosed object before its
     // enclosure (by true containment) and its order is the cutting order;
     // moving objects next to their enclosures would only lengthen it.
     if (route.Style != rsRoute_Best)
-        Optimize_Layer(core, list);
-    const TCoreOptions& o = core.Options;
+        Optimize_Layer(log, list);
+    const TCoreOptions& o = s.Options;
     if (o.Has(coOpti_SameObj))
-        Optimize_SameObj(core, list);
+        Optimize_SameObj(log, list);
     if (o.Has(coOpti_SmallObj))
-        Optimize_SmallObj(core, list, core.Opti_SmallObj);
+        Optimize_SmallObj(log, list, s.Opti_SmallObj);
     if (o.Has(coOpti_Line))
-        Optimize_Line(core, list, core.Opti_Line);
+        Optimize_Line(log, list, s.Opti_Line);
     if (o.Has(coOpti_Curve))
-        Optimize_Curve(core, list, core.Opti_Curve);
+        Optimize_Curve(log, list, s.Opti_Curve);
     if (o.Has(coOpti_Angle))
-        Optimize_Angle(core, list);
+        Optimize_Angle(log, list);
     if (o.Has(coOpti_Near))
-        Optimize_Near(core, list, core.Opti_Near);
+        Optimize_Near(log, list, s.Opti_Near);
 }
 
 void Send_Summary(TPDF_PathCore& core, const TRoute_Params& route, float total_ms)
@@ -83,9 +84,10 @@ void Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TStrings& l
     core.Debug_Msg("Step #2. Optimization ");
     // The route step and what depends on its style see the core's route
     // settings only as this value.
-    const TRoute_Params route = Route_Params_Of(core);
-    Optimize_Route(core, list, route, core.Reports);
-    Run_Passes(core, list, route);
+    const TRoute_Params route = Route_Params_Of(core.Settings(), core.Result());
+    const TLog_Sink log(core);
+    Optimize_Route(log, list, route, core.Reports);
+    Run_Passes(log, core.Settings(), list, route);
     Build_Objs(core, list, core.Reports.Optimized, res);
 
     Send_Summary(core, route, lap.Lap_Ms());
@@ -103,14 +105,14 @@ void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, TStrings&& li
     Pipeline(core, list, res, lines, &lines);
 }
 
-TRoute_Params Route_Params_Of(const TPDF_PathCore& core)
+TRoute_Params Route_Params_Of(const TConv_Settings& settings, const TPage_Result& page)
 {
     TRoute_Params p;
-    p.Style = core.Opti_Route_Style;
-    p.Level = core.Opti_Route_Level;
-    p.Time_Limit_S = core.Opti_Route_Time;
-    p.Origin = core.Reg.Origin;
-    p.Page_Size = core.Page_Size;
+    p.Style = settings.Opti_Route_Style;
+    p.Level = settings.Opti_Route_Level;
+    p.Time_Limit_S = settings.Opti_Route_Time;
+    p.Origin = page.Reg.Origin;
+    p.Page_Size = page.Page_Size;
     return p;
 }
 

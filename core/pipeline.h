@@ -13,9 +13,9 @@ void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, const TString
 // so that a large page never holds its script and its flattened points at
 // once.
 void Run_Pipeline(TPDF_PathCore& core, TObj_List& list, float res, TStrings&& lines);
-// What the route step gets of the core: its route settings, the
-// registration origin and the page size. The route step sees nothing else.
-TRoute_Params Route_Params_Of(const TPDF_PathCore& core);
+// What the route step gets: the route settings, the registration origin
+// and the page size. The route step sees nothing else.
+TRoute_Params Route_Params_Of(const TConv_Settings& settings, const TPage_Result& page);
 
 void Pre_Process(TPDF_PathCore& core, TObj_List& list);
 void Adjust_StartPt(TPDF_PathCore& core, TObj_List& list);

@@ -3,7 +3,8 @@
 // for the adjacent-curve pass.
 #pragma once
 
-#include "core/path_core.h"
+#include "core/core_types.h"
+#include "core/path_obj.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
 // The optimization passes the pipeline runs on one object list, in the
 // order the pipeline calls them. Thresholds are in millimetres; each pass
-// sends its report line to log (the core, usually).
+// sends its report line to log.
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
 #include "core/log_sink.h"
-#include "core/path_core.h"
+#include "core/path_obj.h"
 
 void Build_Layer(const TLog_Sink& log, TObj_List& list);
 void Optimize_Layer(const TLog_Sink& log, TObj_List& list);

@@ -5,28 +5,9 @@
 #include "core/units.h"
 #include "output/cutter_paths.h"
 
-namespace {
-
-double Lists_Length(const TPDF_PathCore& core)
-{
-    return Cut_Length(core.Regs_) + Cut_Length(core.ObjHs_) + Cut_Length(core.ObjFs_);
-}
-
-}  // namespace
-
 bool Takes_Cutter_Paths(TOut_Format format)
 {
-    switch (format) {
-    case ofGPGL:
-    case ofDMPL:
-    case ofPLT:
-    case ofPLT_Pen:
-    case ofPLT_Tarvex:
-    case ofTSF:
-        return true;
-    default:
-        return false;
-    }
+    return Out_Format_Info(format).Cutter_Paths;
 }
 
 std::string Pen_Settings_Text(const TCutter_Options& opt)
@@ -51,32 +32,19 @@ std::string Cutter_Settings_Text(const TCutter_Options& opt)
     return s.empty() ? s : "  Cutter : " + s;
 }
 
-TCutter_Lists::TCutter_Lists(TPDF_PathCore& core, TOut_Format format) : Core_(core)
+TCutter_Lists Make_Cutter_Lists(const TObj_List& regs, const TObj_List& objhs, const TObj_List& objfs,
+                                const TCutter_Options& opt, TStrings& log)
 {
-    if (!Takes_Cutter_Paths(format) || !core.Cutter.Changes_Paths())
-        return;
-    const double before = Lists_Length(core);
-    // The blade starts pointing along +x and carries its direction from
-    // each object to the next, through all lists in cutting order.
+    const double before = Cut_Length(regs) + Cut_Length(objhs) + Cut_Length(objfs);
+    // The blade starts pointing along +x.
     TfPt blade{1, 0};
-    Regs_ = Cutter_Objs(core.Regs_, core.Cutter, blade);
-    ObjHs_ = Cutter_Objs(core.ObjHs_, core.Cutter, blade);
-    ObjFs_ = Cutter_Objs(core.ObjFs_, core.Cutter, blade);
-    std::swap(Regs_, core.Regs_);
-    std::swap(ObjHs_, core.ObjHs_);
-    std::swap(ObjFs_, core.ObjFs_);
-    Swapped_ = true;
-    const double after = Lists_Length(core);
-    core.Debug_Msg(mcMsg, Cutter_Settings_Text(core.Cutter));
-    core.Debug_Msg(mcMsg, "  Cut Length : " + Fmt("%4.3f", Pt_To_Mm(static_cast<float>(after))) + "mm (" +
-                              Fmt("%+.3f", Pt_To_Mm(static_cast<float>(after - before))) + "mm)");
-}
-
-TCutter_Lists::~TCutter_Lists()
-{
-    if (!Swapped_)
-        return;
-    std::swap(Regs_, Core_.Regs_);
-    std::swap(ObjHs_, Core_.ObjHs_);
-    std::swap(ObjFs_, Core_.ObjFs_);
+    TCutter_Lists cut;
+    cut.Regs = Cutter_Objs(regs, opt, blade);
+    cut.ObjHs = Cutter_Objs(objhs, opt, blade);
+    cut.ObjFs = Cutter_Objs(objfs, opt, blade);
+    const double after = Cut_Length(cut.Regs) + Cut_Length(cut.ObjHs) + Cut_Length(cut.ObjFs);
+    log.push_back(Cutter_Settings_Text(opt));
+    log.push_back("  Cut Length : " + Fmt("%4.3f", Pt_To_Mm(static_cast<float>(after))) + "mm (" +
+                  Fmt("%+.3f", Pt_To_Mm(static_cast<float>(after - before))) + "mm)");
+    return cut;
 }

@@ -1,30 +1,31 @@
-// While a plotter job is rendered, the core's lists are swapped for their
-// cutter paths (overcut, blade offset) and put back afterwards, so every
-// writer sees the paths the machine should cut without knowing about them.
+// The cutter paths (overcut, blade offset) of the lists a plotter job
+// writes, made as copies and handed to the writer in place of the lists,
+// so every writer sees the paths the machine should cut without knowing
+// about them.
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "core/path_core.h"
+#include "core/core_types.h"
+#include "core/cutter_options.h"
+#include "core/path_obj.h"
 #include "output/out_format.h"
+
+#include <string>
 
 // Whether format takes the cutter paths: the plotter languages of cutting
 // machines, not the stitch file, the MPF body or the PDF.
 bool Takes_Cutter_Paths(TOut_Format format);
 
-class TCutter_Lists {
-public:
-    // Swaps in the cutter paths when the core's settings ask for them and
-    // format takes them, and reports the settings and cut lengths.
-    TCutter_Lists(TPDF_PathCore& core, TOut_Format format);
-    ~TCutter_Lists();
-    TCutter_Lists(const TCutter_Lists&) = delete;
-    TCutter_Lists& operator=(const TCutter_Lists&) = delete;
-
-private:
-    TPDF_PathCore& Core_;
-    bool Swapped_ = false;
-    TObj_List Regs_, ObjHs_, ObjFs_;
+struct TCutter_Lists {
+    TObj_List Regs, ObjHs, ObjFs;
 };
+
+// The cutter paths of the marks, half-cut and full-cut lists as opt asks
+// (the blade carries its direction from each object to the next, through
+// all lists in cutting order). Appends to log the settings line and the cut
+// length with its change.
+TCutter_Lists Make_Cutter_Lists(const TObj_List& regs, const TObj_List& objhs, const TObj_List& objfs,
+                                const TCutter_Options& opt, TStrings& log);
 
 // The log line of a pen table or nearest-pen setting that differs from the
 // defaults ("" when neither does), e.g. "  Pens : 3 #FF0000, Nearest Pen".

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/cutter_options.h"
-#include "core/path_core.h"
+#include "core/path_obj.h"
 
 // A closed object cut on past its start by length (points), following its
 // own first lines and curves; an open object, or length 0, as it is.

@@ -5,6 +5,7 @@
 #include "core/text_format.h"
 #include "core/units.h"
 #include "qr/converter/qr_text.h"
+#include "output/save_plot.h"
 #include "output/writer_common.h"
 
 #include <iconv.h>
@@ -50,13 +51,12 @@ const std::string& Dump_Label_CP949()
 void Write_Report(TPDF_PathCore& core, TStrings& lines)
 {
     const TfPt page = Doc_Page_Size(core);
-    Write_Report(core, page, Read_Page_QR(core), lines);
+    Write_Report(core.Reg, page, Read_Page_QR(core), lines);
 }
 
-void Write_Report(const TPDF_PathCore& core, TfPt page, const std::string& qr_text, TStrings& lines)
+void Write_Report(const TReg_Info& reg, TfPt page, const std::string& qr_text, TStrings& lines)
 {
     lines.clear();
-    const TReg_Info& reg = core.Reg;
     // Millimetres first, then the sums, as the report prints them.
     const float ox = Pt_To_Mm(reg.Origin.X), oy = Pt_To_Mm(reg.Origin.Y);
     const float mx = Pt_To_Mm(reg.Mark_Size.X), my = Pt_To_Mm(reg.Mark_Size.Y);

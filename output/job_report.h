@@ -10,7 +10,7 @@
 void Write_Report(TPDF_PathCore& core, TStrings& lines);
 // The same from a page size and QR text read beforehand: asks the page
 // nothing, so it runs on any thread.
-void Write_Report(const TPDF_PathCore& core, TfPt page, const std::string& qr_text, TStrings& lines);
+void Write_Report(const TReg_Info& reg, TfPt page, const std::string& qr_text, TStrings& lines);
 
 // Appends one line per object: "Obj #" + number (3 digits at least) + " " +
 // the label "복잡도 " in code page 949 + operations per point of cut length

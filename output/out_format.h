@@ -23,6 +23,51 @@ enum TOut_Format : std::uint8_t {
     ofMPF = 10,
 };
 
+// What the one curve parameter of a save request is to a format's writer.
+enum TCurve_Use : std::uint8_t {
+    cuNone,        // nothing: the format has no curve setting
+    cuCurve_Res,   // the curve resolution in mm (DMPL re-sampling, plain PLT's point step)
+    cuFidelity,    // a curve resolution in mm, turned into the curve fidelity in percent
+    cuStitch_Len,  // the stitch length in mm
+};
+
+// What the save driver needs to know of a format, so that no switch
+// elsewhere has to.
+struct TOut_Format_Info {
+    TOut_Format Format;
+    // Written as plotter-language command lines from the marks and cut lists.
+    bool Plotter_Lines;
+    // The plotter languages of cutting machines take the cutter paths
+    // (overcut, blade offset); the stitch file, the MPF body and the PDF not.
+    bool Cutter_Paths;
+    TCurve_Use Curve;
+    // The order in which several formats are worked out: the costly first,
+    // so that the last to finish is a short one; the merged-run PLT goes
+    // first, on the calling thread, where its own parallel work spreads.
+    std::uint8_t Cost_Rank;
+};
+
+// One row per format code, in code order.
+inline constexpr std::array<TOut_Format_Info, 11> Out_Formats{{
+    {ofNone, false, false, cuNone, 3},
+    {ofPDF, false, false, cuNone, 1},
+    {ofAI, false, false, cuNone, 3},
+    {ofGPGL, true, true, cuNone, 2},
+    {ofDMPL, true, true, cuCurve_Res, 3},
+    {ofPLT, true, true, cuCurve_Res, 3},
+    {ofPLT_Pen, true, true, cuNone, 3},
+    {ofPLT_Tarvex, true, true, cuFidelity, 0},
+    {ofTSF, true, true, cuNone, 3},
+    {ofDST, false, false, cuStitch_Len, 1},
+    {ofMPF, false, false, cuNone, 1},  // with the page's QR code read for its report
+}};
+
+// The row of format; ofNone's for a code that is no format.
+constexpr const TOut_Format_Info& Out_Format_Info(TOut_Format format)
+{
+    return format < Out_Formats.size() ? Out_Formats[format] : Out_Formats[ofNone];
+}
+
 // Where a preset takes its curve parameter from.
 enum TPreset_Param : std::uint8_t {
     ppZero,        // always 0

@@ -2,11 +2,13 @@
 // at the same time and still be written and reported one after the other:
 // what only the calling thread may do (ask the page), what any thread may
 // do (the text of the file, in memory), and the writing with its messages.
+// A job holds what it writes as values (its plot frame and the lists): it
+// never sees the conversion core.
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
 #include "core/file_write.h"
-#include "core/path_core.h"
+#include "output/plot_frame.h"
 #include "output/save_plot.h"
 
 #include <string>
@@ -21,8 +23,7 @@ struct TSave_Job {
     bool Want_Plan = false;  // the stitch plan's text is asked for
     // Taken on the calling thread: the page library serves one thread.
     TSave_Result Done;  // what writing will leave on disk
-    TfPt Doc_Size;      // the page size the PDF, stitch and MPF writers use
-    std::string Doc_File;  // the document, whose QR code the MPF report reads
+    TPlot_Frame Frame;  // what the writer needs of the page and the settings
     TSave_Msgs Msgs;    // messages sent before the file is written
     // The lists written: the core's, or (marks) a copy in corner order.
     const TObj_List* Regs = nullptr;
@@ -36,6 +37,9 @@ struct TSave_Job {
     TError Failed;       // a failure before writing
     bool Has_Plan = false;
     TStrings Plan;
+    // The order the merged-run PLT wrote the marks in (indexes into Regs),
+    // for the caller to give the marks it keeps; empty for other formats.
+    std::vector<size_t> Mark_Order;
     // Bytes already written beside the target by Stage_Save_Job.
     TStaged_File Staged;
     // What was written, when the request keeps its bytes.
@@ -50,18 +54,20 @@ struct TSave_Job {
     ~TSave_Job() { Discard_File(Staged); }
 };
 
-// The job of req over the core's own lists, asking the page what it needs;
-// the messages of that go to the job's, not yet to the core's handler.
-TSave_Job Prepare_Save_Job(TPDF_PathCore& core, const TSave_Request& req, bool want_plan);
+// The job of req over the core's own lists, its plot frame taken from the
+// core and the page; the messages of that go to the job's, not yet to the
+// core's handler.
+TSave_Job Prepare_Save_Job(const TPDF_PathCore& core, const TSave_Request& req, bool want_plan);
 
-// Works out the file's bytes and messages. Changes neither the core nor its
-// lists and sends no message, so jobs may run on several threads at once.
-void Render_Save_Job(const TPDF_PathCore& core, TSave_Job& job);
+// Works out the file's bytes and messages from the job alone. Changes no
+// list and sends no message, so jobs may run on several threads at once.
+void Render_Save_Job(TSave_Job& job);
 
 // Writes a rendered job's bytes beside its target (any thread), to be put
 // in place by Finish_Save_Job; a failure is kept for it to report.
 void Stage_Save_Job(TSave_Job& job);
 
-// Sends the job's messages, writes its file and reports as Save_Plot does.
+// Gives the core's marks the order the job wrote them in, sends the job's
+// messages, writes its file and reports as Save_Plot does.
 bool Finish_Save_Job(TPDF_PathCore& core, TSave_Job& job, std::string* error, TStrings* stitch_plan,
                      TSave_Result* result);

@@ -15,6 +15,7 @@
 #include "output/writer_plt_pen.h"
 #include "pdf/pdf_date.h"
 #include "pdf/pdf_doc.h"
+#include "pdf/pdf_page.h"
 #include "qr/converter/qr_page.h"
 
 #include <array>
@@ -37,16 +38,17 @@ void Send(const TPDF_PathCore& core, const TSave_Msgs& msgs)
         core.Debug_Msg(code, text);
 }
 
-std::string PDF_Bytes(const TPDF_PathCore& core, const TSave_Job& job)
+std::string PDF_Bytes(const TSave_Job& job)
 {
-    TLayer_PDF doc(job.Doc_Size);
+    const TPlot_Frame& f = job.Frame;
+    TLayer_PDF doc(f.Doc_Size);
     // The mark layer always gets this name, whatever the page called it.
     if (!job.Regs->empty())
-        Write_PDF_Layer(core, *job.Regs, doc, "myKissCutMark");
+        Write_PDF_Layer(f, *job.Regs, doc, "myKissCutMark");
     if (!job.ObjHs->empty())
-        Write_PDF_Layer(core, *job.ObjHs, doc, core.Layer_HalfCut);
+        Write_PDF_Layer(f, *job.ObjHs, doc, f.Layer_HalfCut);
     if (!job.ObjFs->empty())
-        Write_PDF_Layer(core, *job.ObjFs, doc, core.Layer_FlexCut);
+        Write_PDF_Layer(f, *job.ObjFs, doc, f.Layer_FlexCut);
     return doc.Bytes(Pdf_Date(std::time(nullptr)));
 }
 
@@ -55,90 +57,122 @@ void Stitch_Job(TSave_Job& job)
     // Only the half-cut layer is stitched; marks and full cut are not.
     if (job.ObjHs->empty())
         return;
-    job.Failed = Stitch_Bytes(*job.ObjHs, job.Req.File, job.Doc_Size.X, job.Doc_Size.Y, job.Req.Curve_Param,
-                              job.Bytes, job.Want_Plan ? &job.Plan : nullptr);
+    const TPlot_Frame& f = job.Frame;
+    job.Failed = Stitch_Bytes(*job.ObjHs, job.Req.File, f.Doc_Size.X, f.Doc_Size.Y, f.Stitch_Mm, job.Bytes,
+                              job.Want_Plan ? &job.Plan : nullptr);
     job.Has_Plan = job.Want_Plan && !job.Failed;
     job.Write = !job.Failed && !job.Bytes.empty();
 }
 
+// The lists a plotter-language file is written from.
+struct TPlot_Lists {
+    const TObj_List* Regs;
+    const TObj_List* ObjHs;
+    const TObj_List* ObjFs;
+};
+
 // The lines of a plotter-language file from the given lists; messages go to
 // msgs. Changes nothing: the marks' order and the cutter paths are the
 // caller's.
-void Render_Lines(const TPDF_PathCore& core, const TSave_Job& job, TStrings& lines, TSave_Msgs& msgs)
+void Render_Lines(const TPlot_Frame& frame, TOut_Format format, const TPlot_Lists& lists, TStrings& lines,
+                  TSave_Msgs& msgs)
 {
-    const TOut_Format format = job.Req.Format;
-    const float curve_param = job.Req.Curve_Param;
-    const TPlot_Unit unit = job.Req.Unit;
-    auto Each = [&](std::initializer_list<const TObj_List*> lists, auto&& write) {
-        for (const TObj_List* l : lists)
+    const TPlot_Unit unit = frame.Unit;
+    auto Each = [&](std::initializer_list<const TObj_List*> ls, auto&& write) {
+        for (const TObj_List* l : ls)
             if (!l->empty())
                 write(*l);
     };
     switch (format) {
     case ofGPGL:
         lines.clear();
-        Each({job.Regs, job.ObjHs, job.ObjFs}, [&](const TObj_List& l) { Write_GPGL(core, l, lines, unit); });
+        Each({lists.Regs, lists.ObjHs, lists.ObjFs}, [&](const TObj_List& l) { Write_GPGL(frame, l, lines, unit); });
         break;
     case ofDMPL:
         lines.clear();
-        Each({job.ObjHs, job.ObjFs}, [&](const TObj_List& l) { Write_DMPL(core, l, lines, curve_param, unit); });
+        if (!lists.ObjHs->empty())
+            Write_DMPL(frame, *lists.ObjHs, lrHalf_Cut, lines, frame.Curve_Res_Mm, unit);
+        if (!lists.ObjFs->empty())
+            Write_DMPL(frame, *lists.ObjFs, lrFull_Cut, lines, frame.Curve_Res_Mm, unit);
         break;
     case ofPLT:
         lines.clear();
-        Each({job.ObjHs, job.ObjFs}, [&](const TObj_List& l) { Write_PLT_UD(core, l, lines, curve_param, unit); });
+        Each({lists.ObjHs, lists.ObjFs},
+             [&](const TObj_List& l) { Write_PLT_UD(frame, l, lines, frame.Curve_Res_Mm, unit); });
         break;
     case ofPLT_Pen: {
         lines.clear();
         TPen_Table pens = Pen_Table_Default;
-        pens.Pen_Color = core.Cutter.Pen_Color;
-        pens.Nearest = core.Cutter.Nearest_Pen;
-        if (const std::string text = Pen_Settings_Text(core.Cutter); !text.empty())
+        pens.Pen_Color = frame.Cutter.Pen_Color;
+        pens.Nearest = frame.Cutter.Nearest_Pen;
+        if (const std::string text = Pen_Settings_Text(frame.Cutter); !text.empty())
             msgs.emplace_back(mcMsg, text);
-        pens.Page_W = core.Page_Size.X;
-        pens.Page_H = core.Page_Size.Y;
+        pens.Page_W = frame.Page_Size.X;
+        pens.Page_H = frame.Page_Size.Y;
         pens.Dpi = static_cast<float>(Unit_Dpi(unit));
-        Each({job.ObjHs, job.ObjFs}, [&](const TObj_List& l) { Write_PLT_Pen(core, l, lines, pens); });
+        Each({lists.ObjHs, lists.ObjFs}, [&](const TObj_List& l) { Write_PLT_Pen(frame, l, lines, pens); });
         break;
     }
     case ofPLT_Tarvex: {
         TTarvex_Options opt = Tarvex_Options_Default();
-        opt.Page_W = core.Page_Size.X;
-        opt.Page_H = core.Page_Size.Y;
+        opt.Page_W = frame.Page_Size.X;
+        opt.Page_H = frame.Page_Size.Y;
         opt.Dpi = static_cast<float>(Unit_Dpi(unit));
-        opt.Curve_Fidelity = Tarvex_Fidelity(curve_param);
+        opt.Curve_Fidelity = frame.Fidelity;
         lines.clear();
         lines.push_back("IN;PA;SP1;SP1");
-        Each({job.Regs, job.ObjHs, job.ObjFs},
-             [&](const TObj_List& l) { Write_PLT_Tarvex(core, l, lines, opt); });
+        Each({lists.Regs, lists.ObjHs, lists.ObjFs}, [&](const TObj_List& l) { Write_PLT_Tarvex(l, lines, opt); });
         lines.push_back("PG");
         break;
     }
     case ofTSF:
         lines.clear();
-        Each({job.ObjHs, job.ObjFs}, [&](const TObj_List& l) { Write_TSF(core, l, lines, unit); });
+        Each({lists.ObjHs, lists.ObjFs}, [&](const TObj_List& l) { Write_TSF(frame, l, lines, unit); });
         break;
     case ofMPF:
         // Appends to the report already in lines.
-        Each({job.ObjHs, job.ObjFs}, [&](const TObj_List& l) { Write_MPF_Body(core, l, lines, unit); });
+        Each({lists.ObjHs, lists.ObjFs}, [&](const TObj_List& l) { Write_MPF_Body(frame, l, lines, unit); });
         break;
     default:
         break;
     }
 }
 
-bool Is_Line_Format(TOut_Format format)
+TObj_List Copy_In_Order(const TObj_List& list, const std::vector<size_t>& order)
 {
-    switch (format) {
-    case ofGPGL:
-    case ofDMPL:
-    case ofPLT:
-    case ofPLT_Pen:
-    case ofPLT_Tarvex:
-    case ofTSF:
-        return true;
-    default:
-        return false;
+    TObj_List copy;
+    copy.reserve(order.size());
+    for (size_t i : order)
+        copy.push_back(std::make_unique<TPath_Obj>(*list[i]));
+    return copy;
+}
+
+// A plotter-language file of the job's lists: the merged-run PLT writes the
+// marks in its corner order (kept in the job for the caller), and a cutting
+// machine's language gets the cutter paths of the lists when the settings
+// change them, made here as copies.
+void Render_Plotter(TSave_Job& job, TStrings& lines)
+{
+    const TOut_Format format = job.Req.Format;
+    TPlot_Lists lists{job.Regs, job.ObjHs, job.ObjFs};
+    TObj_List ordered;
+    if (format == ofPLT_Tarvex) {
+        job.Mark_Order = Merged_Mark_Order(*job.Regs);
+        ordered = Copy_In_Order(*job.Regs, job.Mark_Order);
+        lists.Regs = &ordered;
     }
+    TCutter_Lists cut;
+    if (Takes_Cutter_Paths(format) && job.Frame.Cutter.Changes_Paths()) {
+        TStrings log;
+        cut = Make_Cutter_Lists(*lists.Regs, *lists.ObjHs, *lists.ObjFs, job.Frame.Cutter, log);
+        for (std::string& line : log)
+            job.Msgs.emplace_back(mcMsg, std::move(line));
+        // The marks' cutter paths go in the writer's corner order as well.
+        if (format == ofPLT_Tarvex)
+            Order_Marks(cut.Regs);
+        lists = {&cut.Regs, &cut.ObjHs, &cut.ObjFs};
+    }
+    Render_Lines(job.Frame, format, lists, lines, job.Msgs);
 }
 
 // Whether saving format writes a file: every output format does but the
@@ -147,7 +181,7 @@ bool Writes_File(const TPDF_PathCore& core, TOut_Format format)
 {
     if (format == ofDST)
         return !core.ObjHs_.empty();
-    return Is_Line_Format(format) || format == ofPDF || format == ofMPF;
+    return Out_Format_Info(format).Plotter_Lines || format == ofPDF || format == ofMPF;
 }
 
 // What saving format from the lists as they are will leave on disk.
@@ -176,53 +210,93 @@ double Tarvex_Fidelity(float curve_param)
     return fid;
 }
 
-TSave_Job Prepare_Save_Job(TPDF_PathCore& core, const TSave_Request& req, bool want_plan)
+TfPt Doc_Page_Size(const TPDF_PathCore& core)
+{
+    if (core.Doc() && core.Doc()->Page()) {
+        TfPt size = core.Doc()->Page()->Get_Size();
+        if (size.X > 0 && size.Y > 0)
+            return size;
+    }
+    return core.Page_Size;
+}
+
+TPlot_Frame Plot_Frame_Of(const TPDF_PathCore& core, const TSave_Request& req)
+{
+    TPlot_Frame f;
+    f.Reg = core.Reg;
+    f.Page_Size = core.Page_Size;
+    f.Doc_Size = Doc_Page_Size(core);
+    if (core.Doc())
+        f.Doc_File = core.Doc()->FileName;
+    f.Num_Format = core.Save_Num_Format;
+    f.Unit = req.Unit;
+    switch (Out_Format_Info(req.Format).Curve) {
+    case cuCurve_Res:
+        f.Curve_Res_Mm = req.Curve_Param;
+        break;
+    case cuFidelity:
+        f.Fidelity = Tarvex_Fidelity(req.Curve_Param);
+        break;
+    case cuStitch_Len:
+        f.Stitch_Mm = req.Curve_Param;
+        break;
+    case cuNone:
+        break;
+    }
+    f.Cutter = core.Cutter;
+    f.Layer_HalfCut = core.Layer_HalfCut;
+    f.Layer_FlexCut = core.Layer_FlexCut;
+    return f;
+}
+
+TSave_Job Prepare_Save_Job(const TPDF_PathCore& core, const TSave_Request& req, bool want_plan)
 {
     TSave_Job job;
     job.Req = req;
     job.Want_Plan = want_plan;
     job.Done = Save_Outcome(core, req.Format);
+    job.Frame = Plot_Frame_Of(core, req);
     job.Regs = &core.Regs_;
     job.ObjHs = &core.ObjHs_;
     job.ObjFs = &core.ObjFs_;
-    if (req.Format == ofPDF || req.Format == ofDST || req.Format == ofMPF)
-        job.Doc_Size = Doc_Page_Size(core);
-    if (req.Format == ofMPF && core.Doc())
-        job.Doc_File = core.Doc()->FileName;
     return job;
 }
 
-void Render_Save_Job(const TPDF_PathCore& core, TSave_Job& job)
+void Render_Save_Job(TSave_Job& job)
 {
     TTime_Lap lap;
     lap.Lap_Start();
     const TOut_Format format = job.Req.Format;
     if (format == ofPDF) {
-        job.Bytes = PDF_Bytes(core, job);
+        job.Bytes = PDF_Bytes(job);
         job.Write = true;
         Time_Lines(job.Msgs, "Plotter", lap);
     } else if (format == ofDST) {
         Stitch_Job(job);
         Time_Lines(job.Msgs, "Stitch", lap);
-    } else if (Is_Line_Format(format) || format == ofMPF) {
+    } else if (Out_Format_Info(format).Plotter_Lines) {
         TStrings lines;
-        if (format == ofMPF) {
-            // The report reads the page's code from the file with a PDF
-            // reader of its own, which may say why it could not.
-            std::string message;
-            std::string qr;
-            {
-                // The QR reader library is loaded once and shared: one
-                // reading at a time, should two MPF files be saved at once.
-                static std::mutex qr_lock;
-                std::lock_guard hold(qr_lock);
-                qr = Read_Page_QR(job.Doc_File, &message);
-            }
-            if (!message.empty())
-                job.Msgs.emplace_back(mcMsg, "  " + message);
-            Write_Report(core, job.Doc_Size, qr, lines);
+        Render_Plotter(job, lines);
+        Time_Lines(job.Msgs, "Plotter", lap);
+        job.Lines = std::move(lines);
+        job.Write = true;
+    } else if (format == ofMPF) {
+        TStrings lines;
+        // The report reads the page's code from the file with a PDF reader
+        // of its own, which may say why it could not.
+        std::string message;
+        std::string qr;
+        {
+            // The QR reader library is loaded once and shared: one reading
+            // at a time, should two MPF files be saved at once.
+            static std::mutex qr_lock;
+            std::lock_guard hold(qr_lock);
+            qr = Read_Page_QR(job.Frame.Doc_File, &message);
         }
-        Render_Lines(core, job, lines, job.Msgs);
+        if (!message.empty())
+            job.Msgs.emplace_back(mcMsg, "  " + message);
+        Write_Report(job.Frame.Reg, job.Frame.Doc_Size, qr, lines);
+        Render_Lines(job.Frame, format, {job.Regs, job.ObjHs, job.ObjFs}, lines, job.Msgs);
         Time_Lines(job.Msgs, "Plotter", lap);
         job.Lines = std::move(lines);
         job.Write = true;
@@ -253,6 +327,10 @@ void Stage_Save_Job(TSave_Job& job)
 bool Finish_Save_Job(TPDF_PathCore& core, TSave_Job& job, std::string* error, TStrings* stitch_plan,
                      TSave_Result* result)
 {
+    // The marks keep the merged-run PLT's order, as every later save and
+    // the view see them, whether or not the file could be written.
+    if (!job.Mark_Order.empty())
+        Apply_Mark_Order(core.Regs_, job.Mark_Order);
     Send(core, job.Msgs);
     TError failed = std::move(job.Failed);
     if (!failed && !job.Staged.Temp.empty())
@@ -296,20 +374,8 @@ bool Save_Plot(TPDF_PathCore& core, TOut_Format format, const std::string& file_
 bool Save_Plot(TPDF_PathCore& core, const TSave_Request& req, std::string* error, TStrings* stitch_plan,
                TSave_Result* result)
 {
-    const TOut_Format format = req.Format;
     TSave_Job job = Prepare_Save_Job(core, req, stitch_plan != nullptr);
-    if (Is_Line_Format(format)) {
-        // The plotter formats write the marks in corner order for the
-        // merged-run PLT, and the cutter paths while they are rendered.
-        if (format == ofPLT_Tarvex)
-            Order_Marks(core.Regs_);
-        const TCutter_Lists cutter(core, format);
-        if (format == ofPLT_Tarvex)
-            Order_Marks(core.Regs_);
-        Render_Save_Job(core, job);
-    } else {
-        Render_Save_Job(core, job);
-    }
+    Render_Save_Job(job);
     return Finish_Save_Job(core, job, error, stitch_plan, result);
 }
 
@@ -318,19 +384,18 @@ void Render_Plot(TPDF_PathCore& core, TOut_Format format, TStrings& lines, std::
 {
     TTime_Lap lap;
     lap.Lap_Start();
-    // The marks are put in corner order in the core's own list, as without
-    // cutter paths; the copies below then keep that order.
-    if (format == ofPLT_Tarvex)
-        Order_Marks(core.Regs_);
-    const TCutter_Lists cutter(core, format);
-    if (format == ofPLT_Tarvex)
-        Order_Marks(core.Regs_);
     TSave_Job job;
     job.Req = {format, {}, curve_flag, curve_param, unit};
+    job.Frame = Plot_Frame_Of(core, job.Req);
     job.Regs = &core.Regs_;
     job.ObjHs = &core.ObjHs_;
     job.ObjFs = &core.ObjFs_;
-    Render_Lines(core, job, lines, job.Msgs);
+    if (Out_Format_Info(format).Plotter_Lines)
+        Render_Plotter(job, lines);
+    else
+        Render_Lines(job.Frame, format, {job.Regs, job.ObjHs, job.ObjFs}, lines, job.Msgs);
+    if (!job.Mark_Order.empty())
+        Apply_Mark_Order(core.Regs_, job.Mark_Order);
     Send(core, job.Msgs);
     TSave_Msgs time;
     Time_Lines(time, "Plotter", lap);
@@ -339,26 +404,5 @@ void Render_Plot(TPDF_PathCore& core, TOut_Format format, TStrings& lines, std::
 
 void Order_Marks(TObj_List& list)
 {
-    if (list.size() != 4)
-        return;
-    float sx = 0, sy = 0;
-    for (const auto& o : list) {
-        sx += o->Center.X;
-        sy += o->Center.Y;
-    }
-    const TfPt c{sx / 4, sy / 4};
-    std::array<std::unique_ptr<TPath_Obj>*, 4> slot{};
-    for (auto& o : list) {
-        float dx = o->Center.X - c.X, dy = o->Center.Y - c.Y;
-        // y grows downward: slot 0 right-bottom, 1 left-bottom, 2 left-top,
-        // 3 right-top.
-        int s = dx > 0 ? (dy > 0 ? 0 : 3) : (dy > 0 ? 1 : 2);
-        if (slot[s])
-            return;  // two marks share a quadrant: keep the list as it is
-        slot[s] = &o;
-    }
-    TObj_List ordered;
-    for (auto* p : slot)
-        ordered.push_back(std::move(*p));
-    list = std::move(ordered);
+    Apply_Mark_Order(list, Merged_Mark_Order(list));
 }

@@ -6,6 +6,7 @@
 #include "core/path_core.h"
 #include "core/units.h"
 #include "output/out_format.h"
+#include "output/plot_frame.h"
 #include "output/save_result.h"
 
 #include <cstdint>
@@ -51,7 +52,7 @@ using TSave_Done = std::function<bool(size_t index, const TStrings& stitch_plan,
 // same. The files are worked out in memory together on the worker pool,
 // then written and reported in request order, done called after each; when
 // done returns false no later file is written and its messages are not
-// sent. With cutter settings that change the paths they run one by one.
+// sent.
 void Save_Plots(TPDF_PathCore& core, const std::vector<TSave_Request>& requests, const TSave_Done& done);
 
 // Fills lines with the text of a plotter-language file (formats 3 to 8) or
@@ -59,10 +60,18 @@ void Save_Plots(TPDF_PathCore& core, const std::vector<TSave_Request>& requests,
 void Render_Plot(TPDF_PathCore& core, TOut_Format format, TStrings& lines, std::uint8_t curve_flag,
                  float curve_param, TPlot_Unit unit);
 
-// Puts a list of exactly four marks into the order right-bottom,
-// left-bottom, left-top, right-top around their mean centre. Any other list,
-// or four marks that do not take one quadrant each, is left as it is.
+// Puts a list of marks into the order the merged-run PLT writes them in
+// (Merged_Mark_Order): exactly four marks right-bottom, left-bottom,
+// left-top, right-top around their mean centre. Any other list, or four
+// marks that do not take one quadrant each, is left as it is.
 void Order_Marks(TObj_List& list);
 
-// The format 7 curve fidelity in percent for a curve resolution in mm.
-double Tarvex_Fidelity(float curve_param);
+// The plot frame of a save of req from the core: the marks' frame, the page
+// and document sizes, the number format, pens and layer names, and the
+// request's curve parameter in the field the format uses it as.
+TPlot_Frame Plot_Frame_Of(const TPDF_PathCore& core, const TSave_Request& req);
+
+// Width and height in points of the current page of the core's document,
+// which the page load keeps equal to Page_Size; Page_Size when there is no
+// page to ask.
+TfPt Doc_Page_Size(const TPDF_PathCore& core);

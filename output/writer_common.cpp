@@ -3,8 +3,6 @@
 
 #include "core/text_format.h"
 #include "core/units.h"
-#include "pdf/pdf_doc.h"
-#include "pdf/pdf_page.h"
 
 #include <charconv>
 
@@ -49,14 +47,4 @@ TfPt Op_Curve_Point(const TdPt4& P, double t)
 {
     TdPt p = Bezier_Point(P, t);
     return {static_cast<float>(p.X), static_cast<float>(p.Y)};
-}
-
-TfPt Doc_Page_Size(const TPDF_PathCore& core)
-{
-    if (core.Doc() && core.Doc()->Page()) {
-        TfPt size = core.Doc()->Page()->Get_Size();
-        if (size.X > 0 && size.Y > 0)
-            return size;
-    }
-    return core.Page_Size;
 }

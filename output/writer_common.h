@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "core/path_core.h"
+#include "core/core_types.h"
+#include "core/path_obj.h"
 #include "core/units.h"
 #include "optimize/curve_toolkit.h"
 
@@ -45,8 +46,3 @@ std::string UD_Point_Text(TfPt p, TfPt o, TPlot_Unit unit, bool as_float = false
 // "U", lines through Write_UD_Line, curves through the writer's own curve.
 void Write_UD_Objs(const TObj_List& objects, TStrings& lines, const std::function<std::string(TfPt)>& Q,
                    const std::function<void(const TPath_Op&)>& curve);
-
-// Width and height in points of the current page of the core's document,
-// which the page load keeps equal to Page_Size; Page_Size when there is no
-// page to ask.
-TfPt Doc_Page_Size(const TPDF_PathCore& core);

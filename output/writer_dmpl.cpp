@@ -88,18 +88,18 @@ void Write_Dmpl_Curve(const TPath_Op& op, TStrings& lines, float curve_res,
 
 }  // namespace
 
-void Write_DMPL(const TPDF_PathCore& core, const TObj_List& objects, TStrings& lines, float curve_res,
-                TPlot_Unit unit)
+void Write_DMPL(const TPlot_Frame& frame, const TObj_List& objects, TList_Role role, TStrings& lines,
+                float curve_res, TPlot_Unit unit)
 {
     if (objects.empty())
         return;
-    const TfPt o = core.Reg.Origin;
-    const bool as_float = core.Save_Num_Format == nfFloat;
+    const TfPt o = frame.Reg.Origin;
+    const bool as_float = frame.Num_Format == nfFloat;
     auto Q = [&](TfPt p) { return UD_Point_Text(p, o, unit, as_float); };
 
-    if (&objects == &core.ObjHs_)
+    if (role == lrHalf_Cut)
         lines.push_back("P0");
-    else if (&objects == &core.ObjFs_)
+    else if (role == lrFull_Cut)
         lines.push_back("P6");
     Write_UD_Objs(objects, lines, Q,
                   [&](const TPath_Op& op) { Write_Dmpl_Curve(op, lines, curve_res, Q); });

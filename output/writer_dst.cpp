@@ -383,7 +383,7 @@ TError Stitch_Bytes(const TObj_List& objects, const std::string& file_name, floa
     return {};
 }
 
-TError Render_Stitch(const TPDF_PathCore&, const TObj_List& objects, const std::string& file_name, float page_w,
+TError Render_Stitch(const TObj_List& objects, const std::string& file_name, float page_w,
                      float page_h, float stitch_len, TStrings* plan_lines)
 {
     std::string bytes;

@@ -5,7 +5,9 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "core/path_core.h"
+#include "core/core_types.h"
+#include "core/error.h"
+#include "core/path_obj.h"
 
 #include <array>
 #include <cstdint>
@@ -100,7 +102,7 @@ struct TTajima {
 // Writes objects as a stitch file; page size in points, stitch length in mm.
 // The plan's text goes to plan_lines when given. Says why when the stitch
 // length is out of range (Bad_Setting) or the file cannot be written.
-TError Render_Stitch(const TPDF_PathCore& core, const TObj_List& objects, const std::string& file_name, float page_w,
+TError Render_Stitch(const TObj_List& objects, const std::string& file_name, float page_w,
                      float page_h, float stitch_len, TStrings* plan_lines = nullptr);
 // What Render_Stitch writes, worked out without writing: the file's bytes
 // ("" when no stitch is placed, and no file is to be written) and the plan.

@@ -39,9 +39,9 @@ void Write_BZ_Walk(const TObj_List& objects, TStrings& lines, const std::functio
                                       }});
 }
 
-void Write_GPGL(const TPDF_PathCore& core, const TObj_List& objects, TStrings& lines, TPlot_Unit unit)
+void Write_GPGL(const TPlot_Frame& frame, const TObj_List& objects, TStrings& lines, TPlot_Unit unit)
 {
-    const TfPt o = core.Reg.Origin;
+    const TfPt o = frame.Reg.Origin;
     Write_BZ_Walk(objects, lines, [&](std::string& out, TfPt p) {
         float y = p.Y - o.Y, x = p.X - o.X;
         Append_Fixed_Pair(out, Pt_To_Unit(unit, y), Pt_To_Unit(unit, x), 4, 4);

@@ -5,7 +5,7 @@
 
 // The body of an MPF job: GP-GL commands, but horizontal first and measured
 // from the page's top-left corner, so the job reads without the marks.
-void Write_MPF_Body(const TPDF_PathCore&, const TObj_List& objects, TStrings& lines, TPlot_Unit unit)
+void Write_MPF_Body(const TPlot_Frame&, const TObj_List& objects, TStrings& lines, TPlot_Unit unit)
 {
     Write_BZ_Walk(objects, lines, [&](std::string& out, TfPt p) {
         Append_Fixed_Pair(out, Pt_To_Unit(unit, p.X), Pt_To_Unit(unit, p.Y), 4, 4);

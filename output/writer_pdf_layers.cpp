@@ -202,10 +202,10 @@ std::string PDF_Layer_Ops(const TObj_List& objects, float page_h)
     return std::move(d.Out);
 }
 
-void Write_PDF_Layer(const TPDF_PathCore& core, const TObj_List& objects, TLayer_PDF& doc,
+void Write_PDF_Layer(const TPlot_Frame& frame, const TObj_List& objects, TLayer_PDF& doc,
                      const std::string& layer_name)
 {
-    doc.Add_Layer(layer_name, PDF_Layer_Ops(objects, core.Page_Size.Y));
+    doc.Add_Layer(layer_name, PDF_Layer_Ops(objects, frame.Page_Size.Y));
 }
 
 TLayer_PDF::TLayer_PDF(TfPt page_size) : Page_Size_(page_size) {}

@@ -10,7 +10,7 @@
 
 #include "core/error.h"
 
-#include "core/path_core.h"
+#include "output/plot_frame.h"
 
 #include <string>
 #include <vector>
@@ -50,7 +50,7 @@ inline constexpr const char* PDF_Stream_Marker = "% Fendrel Stream Name:";
 
 // Draws objects as the layer layer_name of doc: moves, lines and curves in
 // page space (y up), covered lines moved over, one stroke per object.
-void Write_PDF_Layer(const TPDF_PathCore& core, const TObj_List& objects, TLayer_PDF& doc,
+void Write_PDF_Layer(const TPlot_Frame& frame, const TObj_List& objects, TLayer_PDF& doc,
                      const std::string& layer_name);
 
 // The content operators of one object list, without the marker or the

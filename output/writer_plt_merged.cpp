@@ -10,8 +10,10 @@
 #include "output/writer_common.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -184,8 +186,7 @@ void Write_Tarvex_Obj(const TPath_Obj& obj, const TTarvex_Setup& s, TStrings& ou
 
 }  // namespace
 
-void Write_PLT_Tarvex(const TPDF_PathCore&, const TObj_List& objects, TStrings& lines,
-                      const TTarvex_Options& options)
+void Write_PLT_Tarvex(const TObj_List& objects, TStrings& lines, const TTarvex_Options& options)
 {
     double fid = options.Curve_Fidelity;
     if (fid > 100)
@@ -211,4 +212,40 @@ void Write_PLT_Tarvex(const TPDF_PathCore&, const TObj_List& objects, TStrings& 
             for (std::string& line : obj_lines)
                 lines.push_back(std::move(line));
     }
+}
+
+std::vector<size_t> Merged_Mark_Order(const TObj_List& marks)
+{
+    std::vector<size_t> order(marks.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    if (marks.size() != 4)
+        return order;
+    float sx = 0, sy = 0;
+    for (const auto& o : marks) {
+        sx += o->Center.X;
+        sy += o->Center.Y;
+    }
+    const TfPt c{sx / 4, sy / 4};
+    std::array<size_t, 4> slot{};
+    std::array<bool, 4> taken{};
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const float dx = marks[i]->Center.X - c.X, dy = marks[i]->Center.Y - c.Y;
+        // y grows downward: slot 0 right-bottom, 1 left-bottom, 2 left-top,
+        // 3 right-top.
+        const size_t s = dx > 0 ? (dy > 0 ? 0 : 3) : (dy > 0 ? 1 : 2);
+        if (taken[s])
+            return order;  // two marks share a quadrant: the list's own order
+        taken[s] = true;
+        slot[s] = i;
+    }
+    return {slot.begin(), slot.end()};
+}
+
+void Apply_Mark_Order(TObj_List& list, const std::vector<size_t>& order)
+{
+    TObj_List ordered;
+    ordered.reserve(order.size());
+    for (size_t i : order)
+        ordered.push_back(std::move(list[i]));
+    list = std::move(ordered);
 }

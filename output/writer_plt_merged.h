@@ -5,9 +5,10 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "core/path_core.h"
+#include "output/plot_frame.h"
 
 #include <string>
+#include <vector>
 
 struct TTarvex_Options {
     float Page_W = 0, Page_H = 0;  // carried for the caller; the writer ignores them
@@ -53,5 +54,13 @@ struct TOPlt {
 };
 
 // Appends the lines of one object list.
-void Write_PLT_Tarvex(const TPDF_PathCore& core, const TObj_List& objects, TStrings& lines,
-                      const TTarvex_Options& options);
+void Write_PLT_Tarvex(const TObj_List& objects, TStrings& lines, const TTarvex_Options& options);
+
+// The order in which the merged-run PLT writes a list of marks: for exactly
+// four marks around their mean centre, right-bottom, left-bottom, left-top,
+// right-top; any other list, or four marks that do not take one quadrant
+// each, in its own order. Indexes into marks.
+std::vector<size_t> Merged_Mark_Order(const TObj_List& marks);
+
+// Puts list into order (indexes into list, as Merged_Mark_Order gives).
+void Apply_Mark_Order(TObj_List& list, const std::vector<size_t>& order);

@@ -46,9 +46,9 @@ int Pen_Of(const TPen_Table& pens, TColor c)
     return best;
 }
 
-void Write_PLT_Pen(const TPDF_PathCore& core, const TObj_List& objects, TStrings& lines, const TPen_Table& pens)
+void Write_PLT_Pen(const TPlot_Frame& frame, const TObj_List& objects, TStrings& lines, const TPen_Table& pens)
 {
-    const TfPt o = core.Reg.Origin;
+    const TfPt o = frame.Reg.Origin;
     // Each command built in place: one per point of the page.
     auto Cmd = [&](bool down, TfPt p) {
         float y = p.Y - o.Y - pens.Page_H / 2;

@@ -5,7 +5,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "core/path_core.h"
+#include "output/plot_frame.h"
 
 #include <array>
 
@@ -32,4 +32,4 @@ int Pen_Distance(TColor a, TColor b);
 int Pen_Of(const TPen_Table& pens, TColor c);
 
 // Appends a complete job (header, frame, objects, "SP0;") for one list.
-void Write_PLT_Pen(const TPDF_PathCore& core, const TObj_List& objects, TStrings& lines, const TPen_Table& pens);
+void Write_PLT_Pen(const TPlot_Frame& frame, const TObj_List& objects, TStrings& lines, const TPen_Table& pens);

@@ -31,10 +31,10 @@ void Write_UD_Curve(const TPath_Op& op, TStrings& lines, float curve_param,
 
 }  // namespace
 
-void Write_PLT_UD(const TPDF_PathCore& core, const TObj_List& objects, TStrings& lines, float curve_param,
+void Write_PLT_UD(const TPlot_Frame& frame, const TObj_List& objects, TStrings& lines, float curve_param,
                   TPlot_Unit unit)
 {
-    const TfPt o = core.Reg.Origin;
+    const TfPt o = frame.Reg.Origin;
     auto Q = [&](TfPt p) { return UD_Point_Text(p, o, unit); };
     Write_UD_Objs(objects, lines, Q,
                   [&](const TPath_Op& op) { Write_UD_Curve(op, lines, curve_param, Q); });

@@ -57,7 +57,7 @@ void Write_Pass(const TObj_List& objects, TStrings& lines, TPlot_Unit unit, int&
 
 }  // namespace
 
-void Write_TSF(const TPDF_PathCore&, const TObj_List& objects, TStrings& lines, TPlot_Unit unit)
+void Write_TSF(const TPlot_Frame&, const TObj_List& objects, TStrings& lines, TPlot_Unit unit)
 {
     lines.push_back("");
     lines.push_back("<BegGroup: DrawCommands>");

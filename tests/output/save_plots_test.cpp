@@ -116,6 +116,17 @@ TEST_P(Save_Plots_Test, WithCutterPathsAsOneAfterTheOther)
     Expect_Same(Save(true, overcut), Save(false, overcut));
 }
 
+// The blade carries its direction through the marks in the merged-run PLT's
+// corner order: the jobs side by side must take them in the same order.
+TEST_P(Save_Plots_Test, WithBladeOffsetAsOneAfterTheOther)
+{
+    auto blade = [](TPDF_PathCore& core) {
+        core.Cutter.Blade_Offset_Mm = 0.3f;
+        core.Cutter.Overcut_Mm = 0.5f;
+    };
+    Expect_Same(Save(true, blade), Save(false, blade));
+}
+
 // Every format as --format all lists them: the marks are written in their
 // own order before the merged-run PLT and in corner order after it.
 const std::vector<TReq> Every_Format{

@@ -191,7 +191,6 @@ std::string Bytes3(const std::array<std::uint8_t, 3>& a)
 
 class RenderStitch : public ::testing::Test {
 protected:
-    TPDF_PathCore core;
     TTemp_Dir dir;
     TStrings plan;
     TError error;
@@ -206,7 +205,7 @@ TEST_F(RenderStitch, CentredLedInFromThePageCentre)
     // Led to the first object by a jump that the trim drops again.
     Fill_List(list, Make_Obj({Op_Move(Mm(10, 10)), Op_Line(Mm(10, 10), Mm(20, 10))}));
     const std::string file = dir.File("stitch.dst");
-    ASSERT_FALSE(error = Render_Stitch(core, list, file, page, page, 2.5f, &plan)) << error.Message;
+    ASSERT_FALSE(error = Render_Stitch(list, file, page, page, 2.5f, &plan)) << error.Message;
 
     EXPECT_THAT(plan, ElementsAre("Move", "  -7.07,-7.07", "  -14.14,-14.14", "  -21.21,-21.21", "  -28.28,-28.28",
                                   "  -35.36,-35.36", "  -40.00,-40.00", "Line", "  -40.00,-40.00", "  -37.50,-40.00",
@@ -230,7 +229,7 @@ TEST_F(RenderStitch, ClosedLastObjectIsReportedClosed)
 {
     TObj_List list = Make_List({});
     Fill_List(list, Make_Polygon({Mm(10, 10), Mm(20, 10), Mm(20, 20)}));
-    ASSERT_FALSE(error = Render_Stitch(core, list, dir.File("c.dst"), page, page, 2.5f, &plan)) << error.Message;
+    ASSERT_FALSE(error = Render_Stitch(list, dir.File("c.dst"), page, page, 2.5f, &plan)) << error.Message;
     EXPECT_EQ(plan.back(), "Close");
 }
 
@@ -239,7 +238,7 @@ TEST_F(RenderStitch, MovesOnlyGiveJumpsFromTheCentreToTheCorner)
     TObj_List list = Make_List({});
     Fill_List(list, Make_Obj({Op_Move(Mm(50, 50))}));
     const std::string file = dir.File("jumps.dst");
-    ASSERT_FALSE(error = Render_Stitch(core, list, file, page, page, 2.5f, &plan)) << error.Message;
+    ASSERT_FALSE(error = Render_Stitch(list, file, page, page, 2.5f, &plan)) << error.Message;
     // Lead-in to (-50, -50), then the page's move shifted to (0, 0).
     EXPECT_EQ(plan[0], "Move");
     EXPECT_EQ(plan[8], "  -50.00,-50.00");
@@ -254,7 +253,7 @@ TEST_F(RenderStitch, TooShortStitchIsRefusedWithoutAFile)
     Fill_List(list, Make_Obj({Op_Move(Mm(10, 10)), Op_Line(Mm(10, 10), Mm(900, 10))}));
     const std::string file = dir.File("none.dst");
     for (float len : {0.0f, -1.0f, 0.001f, std::nanf("")}) {
-        error = Render_Stitch(core, list, file, page, page, len, &plan);
+        error = Render_Stitch(list, file, page, page, len, &plan);
         EXPECT_EQ(error.Kind, TError_Kind::Bad_Setting);
         EXPECT_THAT(error.Message, ::testing::HasSubstr("Stitch length"));
     }

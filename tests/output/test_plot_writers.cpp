@@ -17,9 +17,9 @@ constexpr TPlot_Unit Raw = 8;
 
 class PlotWriters : public ::testing::Test {
 protected:
-    TPDF_PathCore core;
+    TPlot_Frame frame;
     TStrings lines;
-    void SetUp() override { core.Reg.Origin = {10, 20}; }
+    void SetUp() override { frame.Reg.Origin = {10, 20}; }
 };
 
 TEST_F(PlotWriters, GpglWritesVerticalFirstFromTheMarkOrigin)
@@ -29,7 +29,7 @@ TEST_F(PlotWriters, GpglWritesVerticalFirstFromTheMarkOrigin)
                               Op_Curve({30, 10}, {40, 10}, {50, 30}, {60, 20})}));
     Fill_List(list, Make_Obj({Op_Curve({100, 100}, {110, 100}, {120, 110}, {130, 120})}));
     lines = {"kept"};
-    Write_GPGL(core, list, lines, Raw);
+    Write_GPGL(frame, list, lines, Raw);
     EXPECT_THAT(lines, ElementsAre("kept", "M10.0000,20.0000", "D-10.0000,20.0000",
                                    "BZ1,-10.0000,20.0000,-10.0000,30.0000,10.0000,40.0000,0.0000,50.0000",
                                    "BZ0,80.0000,90.0000,80.0000,100.0000,90.0000,110.0000,100.0000,120.0000"));
@@ -39,13 +39,13 @@ TEST_F(PlotWriters, GpglScalesToTheUnit)
 {
     TObj_List list = Make_List({});
     Fill_List(list, Make_Obj({Op_Move({82, 56})}));
-    Write_GPGL(core, list, lines, pu254);
+    Write_GPGL(frame, list, lines, pu254);
     EXPECT_THAT(lines, ElementsAre("M127.0000,254.0000"));
 }
 
 TEST_F(PlotWriters, GpglCurveJoinsWithinAHundredthOfAPoint)
 {
-    core.Reg.Origin = {0, 0};
+    frame.Reg.Origin = {0, 0};
     struct Case {
         float x;
         const char* word;
@@ -55,7 +55,7 @@ TEST_F(PlotWriters, GpglCurveJoinsWithinAHundredthOfAPoint)
         TObj_List list = Make_List({});
         Fill_List(list, Make_Obj({Op_Curve({c.x, 0}, {1, 1}, {2, 1}, {3, 0})}));
         lines.clear();
-        Write_GPGL(core, list, lines, Raw);
+        Write_GPGL(frame, list, lines, Raw);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].substr(0, 3), c.word) << c.x;
     }
@@ -66,41 +66,39 @@ TEST_F(PlotWriters, MpfBodyIsHorizontalFirstFromThePageCorner)
     TObj_List list = Make_List({});
     Fill_List(list, Make_Obj({Op_Move({72, 144}), Op_Line({72, 144}, {36, 0}),
                               Op_Curve({36, 0}, {0, 0}, {0, 72}, {72, 72})}));
-    Write_MPF_Body(core, list, lines, puMM);
+    Write_MPF_Body(frame, list, lines, puMM);
     EXPECT_THAT(lines, ElementsAre("M25.4000,50.8000", "D12.7000,0.0000",
                                    "BZ1,12.7000,0.0000,0.0000,0.0000,0.0000,25.4000,25.4000,25.4000"));
 }
 
 TEST_F(PlotWriters, DmplPenLineNamesTheCutList)
 {
-    Fill_List(core.ObjHs_, Make_Obj({Op_Move({10, 20})}));
-    Fill_List(core.ObjFs_, Make_Obj({Op_Move({10, 20})}));
-    TObj_List other = Make_List({});
-    Fill_List(other, Make_Obj({Op_Move({10, 20})}));
+    TObj_List list = Make_List({});
+    Fill_List(list, Make_Obj({Op_Move({10, 20})}));
     TObj_List none = Make_List({});
 
-    Write_DMPL(core, core.ObjHs_, lines, 0.05f, Raw);
-    Write_DMPL(core, core.ObjFs_, lines, 0.05f, Raw);
-    Write_DMPL(core, other, lines, 0.05f, Raw);
-    Write_DMPL(core, none, lines, 0.05f, Raw);
+    Write_DMPL(frame, list, lrHalf_Cut, lines, 0.05f, Raw);
+    Write_DMPL(frame, list, lrFull_Cut, lines, 0.05f, Raw);
+    Write_DMPL(frame, list, lrOther, lines, 0.05f, Raw);
+    Write_DMPL(frame, none, lrHalf_Cut, lines, 0.05f, Raw);
     EXPECT_THAT(lines, ElementsAre("P0", "U 0,0 ", "P6", "U 0,0 ", "U 0,0 "));
 }
 
 TEST_F(PlotWriters, DmplNumberFormats)
 {
-    core.Reg.Origin = {0, 0};
+    frame.Reg.Origin = {0, 0};
     TObj_List list = Make_List({});
     Fill_List(list, Make_Obj({Op_Move({10.5f, 11.5f}), Op_Line({10.5f, 11.5f}, {2.5f, 3.25f})}));
-    Write_DMPL(core, list, lines, 0.05f, Raw);
-    core.Save_Num_Format = nfFloat;
-    Write_DMPL(core, list, lines, 0.05f, Raw);
+    Write_DMPL(frame, list, lrOther, lines, 0.05f, Raw);
+    frame.Num_Format = nfFloat;
+    Write_DMPL(frame, list, lrOther, lines, 0.05f, Raw);
     // Integers round halves to even; "%4.1f" pads to four characters.
     EXPECT_THAT(lines, ElementsAre("U 12,10 ", "D 3,2 ", "U 11.5,10.5 ", "D  3.2, 2.5 "));
 }
 
 TEST_F(PlotWriters, CoveredLinesInTheUpDownLanguages)
 {
-    core.Reg.Origin = {0, 0};
+    frame.Reg.Origin = {0, 0};
     TObj_List list = Make_List({});
     // Covered up to its end: cut to the covered part, then lift over it.
     Fill_List(list, Make_Obj({Op_Line({0, 0}, {100, 0}, 4, {60, 0}, {100, 0}),
@@ -110,9 +108,9 @@ TEST_F(PlotWriters, CoveredLinesInTheUpDownLanguages)
                               Op_Line({0, 0}, {100, 0}, 4, {40, 0}, {60, 0}),
                               // Wholly covered: cut all the same.
                               Op_Line({0, 0}, {100, 0}, 2)}));
-    Write_DMPL(core, list, lines, 0.05f, Raw);
+    Write_DMPL(frame, list, lrOther, lines, 0.05f, Raw);
     TStrings plt;
-    Write_PLT_UD(core, list, plt, 0.05f, Raw);
+    Write_PLT_UD(frame, list, plt, 0.05f, Raw);
     const auto expected = ElementsAre("D 0,60 ", "U 0,100 ", "U 0,30 ", "D 0,100 ", "D 0,50 ", "D 0,100 ",
                                       "D 0,100 ");
     EXPECT_THAT(lines, expected);
@@ -127,7 +125,7 @@ int Points_Of(const std::string& line)
 
 TEST_F(PlotWriters, DmplCurvePieceCounts)
 {
-    core.Reg.Origin = {0, 0};
+    frame.Reg.Origin = {0, 0};
     struct Case {
         float len_mm, res_mm;
         int pieces;
@@ -139,7 +137,7 @@ TEST_F(PlotWriters, DmplCurvePieceCounts)
         TObj_List list = Make_List({});
         Fill_List(list, Make_Obj({Op_Curve({0, 0}, {0, 40}, {40, 40}, {40, 0}, {}, Mm_To_Pt(c.len_mm))}));
         lines.clear();
-        Write_DMPL(core, list, lines, c.res_mm, pu1016);
+        Write_DMPL(frame, list, lrOther, lines, c.res_mm, pu1016);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].substr(0, 2), "D ");
         EXPECT_EQ(Points_Of(lines[0]), c.pieces + 1) << c.len_mm << " mm at " << c.res_mm;
@@ -148,39 +146,39 @@ TEST_F(PlotWriters, DmplCurvePieceCounts)
 
 TEST_F(PlotWriters, DmplStraightCurveIsOnePiece)
 {
-    core.Reg.Origin = {0, 0};
+    frame.Reg.Origin = {0, 0};
     TObj_List list = Make_List({});
     Fill_List(list, Make_Obj({Op_Curve({0, 0}, {10, 0}, {20, 0}, {30, 0}, {}, 30)}));
-    Write_DMPL(core, list, lines, 0.05f, Raw);
+    Write_DMPL(frame, list, lrOther, lines, 0.05f, Raw);
     EXPECT_THAT(lines, ElementsAre("D 0,0 0,30 "));
 }
 
 TEST_F(PlotWriters, DmplDropsPointsThatRepeatTheText)
 {
-    core.Reg.Origin = {0, 0};
+    frame.Reg.Origin = {0, 0};
     TObj_List list = Make_List({});
     // 50 pieces of a curve 3 points long in whole points: few distinct texts.
     Fill_List(list, Make_Obj({Op_Curve({0, 0}, {0, 3}, {3, 3}, {3, 0}, {}, Mm_To_Pt(100))}));
-    Write_DMPL(core, list, lines, 0.05f, Raw);
+    Write_DMPL(frame, list, lrOther, lines, 0.05f, Raw);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "D 0,0 1,0 2,0 2,1 2,2 2,3 1,3 0,3 ");
 }
 
 TEST_F(PlotWriters, DmplCurveOfOnePointOrNoLength)
 {
-    core.Reg.Origin = {0, 0};
+    frame.Reg.Origin = {0, 0};
     TObj_List list = Make_List({});
     // All points of a tiny curve round to one text: nothing to cut.
     Fill_List(list, Make_Obj({Op_Curve({0, 0}, {0, 0.1f}, {0.1f, 0.1f}, {0.1f, 0}, {}, Mm_To_Pt(5))}));
     // A curve without length goes to its end point once, and the walk goes on.
     Fill_List(list, Make_Obj({Op_Curve({7, 8}, {7, 8}, {7, 8}, {7, 8}, {}, 0), Op_Line({7, 8}, {9, 8})}));
-    Write_DMPL(core, list, lines, 0.05f, Raw);
+    Write_DMPL(frame, list, lrOther, lines, 0.05f, Raw);
     EXPECT_THAT(lines, ElementsAre("D 8,7 ", "D 8,9 "));
 }
 
 TEST_F(PlotWriters, PlainPltCurvesFromTheFlattenedPoints)
 {
-    core.Reg.Origin = {0, 0};
+    frame.Reg.Origin = {0, 0};
     TfPt_ArrayD pts;
     for (int i = 0; i < 12; ++i)
         pts.push_back({static_cast<float>(i), 0});
@@ -197,7 +195,7 @@ TEST_F(PlotWriters, PlainPltCurvesFromTheFlattenedPoints)
         TfPt_ArrayD res(pts.begin(), pts.begin() + static_cast<long>(c.count));
         Fill_List(list, Make_Obj({Op_Move({0, 0}), Op_Curve({0, 0}, {1, 1}, {2, 1}, {3, 0}, res)}));
         lines.clear();
-        Write_PLT_UD(core, list, lines, c.param, Raw);
+        Write_PLT_UD(frame, list, lines, c.param, Raw);
         EXPECT_THAT(lines, ElementsAre("U 0,0 ", c.text)) << c.count << " points at " << c.param;
     }
 }
@@ -210,7 +208,7 @@ TEST_F(PlotWriters, TsfPassesByColour)
                               Op_Curve({72, 0}, {72, 72}, {144, 72}, {144, 144})},
                              0x00FFFF));
     Fill_List(list, Make_Obj({Op_Move({0, 0}), Op_Line({0, 0}, {72, 0})}, 0xFF0000));
-    Write_TSF(core, list, lines, pu500);
+    Write_TSF(frame, list, lines, pu500);
     EXPECT_THAT(lines, ElementsAre("", "<BegGroup: DrawCommands>", "",
                                    "<BegGroup: Family_1001>", "<DrawPolygon: 2;255;0;0;354;1417;708;1417>",
                                    "<EndGroup: Family_1001>",
@@ -224,7 +222,7 @@ TEST_F(PlotWriters, TsfPassesByColour)
 
     // The group counter starts again with every call.
     TStrings again;
-    Write_TSF(core, list, again, pu500);
+    Write_TSF(frame, list, again, pu500);
     EXPECT_EQ(again, lines);
 }
 
@@ -232,7 +230,7 @@ TEST_F(PlotWriters, TsfObjectWithoutOperationsStillGetsItsGroup)
 {
     TObj_List list = Make_List({});
     Fill_List(list, Make_Obj({}, 0x0000FF));
-    Write_TSF(core, list, lines, pu500);
+    Write_TSF(frame, list, lines, pu500);
     EXPECT_THAT(lines, ElementsAre("", "<BegGroup: DrawCommands>", "", "<BegGroup: Family_1001>",
                                    "<EndGroup: Family_1001>", "", "<EndGroup: DrawCommands>"));
 }

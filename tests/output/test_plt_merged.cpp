@@ -14,7 +14,6 @@ namespace {
 
 class PltMerged : public ::testing::Test {
 protected:
-    TPDF_PathCore core;
     TStrings lines;
     TTarvex_Options opt = [] {
         TTarvex_Options o = Tarvex_Options_Default();
@@ -50,7 +49,7 @@ TEST_F(PltMerged, ObjectIsOnePenUpAndOneThinnedPenDownRun)
     Fill_List(list, Make_Obj({Op_Move({0, 0}), Op_Line({0, 0}, {10, 0}), Op_Line({10, 0}, {20, 0}, 4, {15, 0}, {20, 0}),
                               Op_Line({20, 0}, {30, 0}), Op_Line({30, 0}, {30, 10})}));
     Fill_List(list, Make_Obj({Op_Move({5, 5})}));
-    Write_PLT_Tarvex(core, list, lines, opt);
+    Write_PLT_Tarvex(list, lines, opt);
     // The vertical axis points up; the run starts after the pen-up point.
     EXPECT_THAT(lines, ElementsAre(";", "PU0,0;", "PD10,0,30,0,30,-10;", "PU5,-5;"));
 }
@@ -60,7 +59,7 @@ TEST_F(PltMerged, PointsInDotsWithTheAxisTurnedUp)
     opt.Dpi = 1016;
     TObj_List list = Make_List({});
     Fill_List(list, Make_Obj({Op_Move({0, 100}), Op_Line({0, 100}, {72, 100})}));
-    Write_PLT_Tarvex(core, list, lines, opt);
+    Write_PLT_Tarvex(list, lines, opt);
     EXPECT_THAT(lines, ElementsAre(";", "PU0,-1411;", "PD1016,-1411;"));
 
     // The reference box bottom shifts the flip; one decimal when asked.
@@ -68,7 +67,7 @@ TEST_F(PltMerged, PointsInDotsWithTheAxisTurnedUp)
     opt.Num_Format = 1;
     opt.Header = "IN";
     lines.clear();
-    Write_PLT_Tarvex(core, list, lines, opt);
+    Write_PLT_Tarvex(list, lines, opt);
     EXPECT_THAT(lines, ElementsAre("IN;", "PU0.0,0.0;", "PD1016.0,0.0;"));
 }
 
@@ -76,7 +75,7 @@ TEST_F(PltMerged, PenUpMovesInARowShareALine)
 {
     TObj_List list = Make_List({});
     Fill_List(list, Make_Obj({Op_Move({10, 20}), Op_Move({30, 40}), Op_Line({30, 40}, {31, 40})}));
-    Write_PLT_Tarvex(core, list, lines, opt);
+    Write_PLT_Tarvex(list, lines, opt);
     EXPECT_THAT(lines, ElementsAre(";", "PU10,-20;,30,-40;", "PD31,-40;"));
 }
 
@@ -88,13 +87,13 @@ TEST_F(PltMerged, MinimumDistanceDropsClosePoints)
                               Op_Line({11, 5}, {20, 20})}));
     // (11, -5) comes after (10, 0) at more than 2 and stays; a point 1 away
     // would not.
-    Write_PLT_Tarvex(core, list, lines, opt);
+    Write_PLT_Tarvex(list, lines, opt);
     EXPECT_THAT(lines, ElementsAre(";", "PU0,0;", "PD10,0,11,-5,20,-20;"));
     lines.clear();
     TObj_List close = Make_List({});
     Fill_List(close, Make_Obj({Op_Move({0, 0}), Op_Line({0, 0}, {10, 0}), Op_Line({10, 0}, {11, 0}),
                                Op_Line({11, 0}, {11, 9})}));
-    Write_PLT_Tarvex(core, close, lines, opt);
+    Write_PLT_Tarvex(close, lines, opt);
     EXPECT_THAT(lines, ElementsAre(";", "PU0,0;", "PD10,0,11,-9;"));
 }
 
@@ -104,7 +103,7 @@ TEST_F(PltMerged, CurvesAreCutByArcLength)
     // A straight curve of 40 units needs 2 pieces plus 40 div 20 = 4: its
     // points (thinned away again) lie 10 units apart; a bend keeps them.
     Fill_List(list, Make_Obj({Op_Move({0, 0}), Op_Curve({0, 0}, {1, 0}, {2, 0}, {40, 0}), Op_Line({40, 0}, {40, 30})}));
-    Write_PLT_Tarvex(core, list, lines, opt);
+    Write_PLT_Tarvex(list, lines, opt);
     EXPECT_THAT(lines, ElementsAre(";", "PU0,0;", "PD0,0,40,0,40,-30;"));
 }
 
@@ -115,7 +114,7 @@ TEST_F(PltMerged, ZeroLengthCurveAddsItsEndOnce)
     // two ends of the run.
     Fill_List(list, Make_Obj({Op_Move({0, 0}), Op_Curve({5, 0}, {5, 0}, {5, 0}, {5, 0})}));
     Fill_List(list, Make_Obj({Op_Move({0, 0}), Op_Curve({5, 0}, {5, 0}, {5, 0}, {5, 0}), Op_Line({5, 0}, {5, 7})}));
-    Write_PLT_Tarvex(core, list, lines, opt);
+    Write_PLT_Tarvex(list, lines, opt);
     EXPECT_THAT(lines, ElementsAre(";", "PU0,0;", "PD5,0;", "PU0,0;", "PD5,0,5,-7;"));
 }
 

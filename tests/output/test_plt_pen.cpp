@@ -19,7 +19,7 @@ const std::vector<std::string> Header{
 
 class PltPen : public ::testing::Test {
 protected:
-    TPDF_PathCore core;
+    TPlot_Frame frame;
     TStrings lines;
     TPen_Table pens = Pen_Table_Default;
 
@@ -32,7 +32,7 @@ TEST_F(PltPen, HeaderFrameAndFooter)
     pens.Page_W = 200;
     pens.Page_H = 100;
     TObj_List list = Make_List({});
-    Write_PLT_Pen(core, list, lines, pens);
+    Write_PLT_Pen(frame, list, lines, pens);
     std::vector<std::string> expected = Header;
     // The frame leaves 12 mm at the top; (0, 0) is the page centre.
     for (const char* l : {"PU-226 -1411;", "PD-226 1411;", "PD706 1411;", "PD706 -1411;", "PD-226 -1411;", "SP0;"})
@@ -42,12 +42,12 @@ TEST_F(PltPen, HeaderFrameAndFooter)
 
 TEST_F(PltPen, PointsAreDotsFromTheCentreOfTheAreaAtTheMarkOrigin)
 {
-    core.Reg.Origin = {10, 20};
+    frame.Reg.Origin = {10, 20};
     pens.Page_W = 100;
     pens.Page_H = 50;
     TObj_List list = Make_List({});
     Fill_List(list, Make_Obj({Op_Move({60, 45}), Op_Line({60, 45}, {60 + 72, 45 - 36})}));
-    Write_PLT_Pen(core, list, lines, pens);
+    Write_PLT_Pen(frame, list, lines, pens);
     EXPECT_THAT(Body(), ElementsAre("LT;", "SP6;", "PU0 0;", "PD-508 1016;", "SP0;"));
 }
 
@@ -56,7 +56,7 @@ TEST_F(PltPen, HalvesRoundToEven)
     pens.Dpi = 72;  // one dot per point
     TObj_List list = Make_List({});
     Fill_List(list, Make_Obj({Op_Move({2.5f, 3.5f}), Op_Line({2.5f, 3.5f}, {-2.5f, -3.5f})}));
-    Write_PLT_Pen(core, list, lines, pens);
+    Write_PLT_Pen(frame, list, lines, pens);
     EXPECT_THAT(Body(), ElementsAre("LT;", "SP6;", "PU4 2;", "PD-4 -2;", "SP0;"));
 }
 
@@ -70,7 +70,7 @@ TEST_F(PltPen, PenByStrokeColour)
         TObj_List list = Make_List({});
         Fill_List(list, Make_Obj({}, c.color));
         lines.clear();
-        Write_PLT_Pen(core, list, lines, pens);
+        Write_PLT_Pen(frame, list, lines, pens);
         // An object without operations writes only its two lines.
         EXPECT_THAT(Body(), ElementsAre("LT;", c.pen, "SP0;")) << std::hex << c.color;
     }
@@ -86,7 +86,7 @@ TEST_F(PltPen, CurvesWriteEverySecondFlattenedPointAndTheLast)
         TObj_List list = Make_List({});
         Fill_List(list, Make_Obj({Op_Curve({0, 0}, {1, 1}, {2, 1}, {3, 0}, res)}));
         lines.clear();
-        Write_PLT_Pen(core, list, lines, pens);
+        Write_PLT_Pen(frame, list, lines, pens);
         std::vector<std::string> expected{"LT;", "SP6;"};
         for (int i : {0, 2, 4, 6, 8, 10})
             expected.push_back("PD0 " + std::to_string(i) + ";");
@@ -103,7 +103,7 @@ TEST_F(PltPen, CoveredEndIsPassedOverWithThePenUp)
     TObj_List list = Make_List({});
     Fill_List(list, Make_Obj({Op_Move({0, 0}), Op_Line({0, 0}, {100, 0}, 4, {60, 0}, {100, 0}),
                               Op_Line({100, 0}, {100, 50}, 1)}));
-    Write_PLT_Pen(core, list, lines, pens);
+    Write_PLT_Pen(frame, list, lines, pens);
     // A wholly covered line (mark 1) is cut like any other.
     EXPECT_THAT(Body(), ElementsAre("LT;", "SP6;", "PU0 0;", "PD0 60;", "PU0 100;", "PD50 100;", "SP0;"));
 }

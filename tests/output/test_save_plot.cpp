@@ -223,7 +223,7 @@ TEST_F(SavePlot, MpfIsTheReportFollowedByTheBody)
     Write_Report(core, report);
     ASSERT_EQ(report.size(), 16u);
     TStrings body;
-    Write_MPF_Body(core, core.ObjFs_, body, puMM);
+    Write_MPF_Body(Plot_Frame_Of(core, {ofMPF, f, 0, 0, puMM}), core.ObjFs_, body, puMM);
     TStrings all = report;
     all.insert(all.end(), body.begin(), body.end());
     EXPECT_EQ(Read_All(f), Join_Lines_CRLF(all));

@@ -9,7 +9,7 @@
 
 inline void Route_As_Pipeline(TPDF_PathCore& core, TObj_List& objs, TRoute_Style style, TRoute_Level level)
 {
-    TRoute_Params params = Route_Params_Of(core);
+    TRoute_Params params = Route_Params_Of(core.Settings(), core.Result());
     params.Style = style;
     params.Level = level;
     Optimize_Route(core, objs, params, core.Reports);

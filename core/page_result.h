@@ -1,0 +1,28 @@
+// What reading one page leaves: the marks and cut lists with their figures,
+// the registration frame, the page size and what could not be read. A value
+// of its own, which the core holds and the steps after the read take.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "core/core_types.h"
+#include "core/path_obj.h"
+
+struct TPage_Result {
+    TfPt Page_Size{300, 300};
+    TReg_Info Reg{{0, 0}, {120, 120}, {300, 300}};
+    // The script lines of the page, kept only when they are to be printed.
+    TStrings Text;
+    // What of the page last read could not be read in full (a damaged
+    // content stream, an abandoned drawing), one line each; empty when the
+    // page was read completely.
+    TStrings Page_Faults;
+
+    // Marks, half cut, full cut and a plot file laid over the page.
+    TObj_List Regs_, ObjHs_, ObjFs_, Plts_;
+    // The filled shapes taken out of the cut lists, kept for the view.
+    TRgn_List Info_FillObjs;
+    TReports Reports;  // of the pipeline's last run
+    // The figures of each cut list of the page last read (all zero when
+    // its layer is not on the page or holds nothing).
+    TReports Half_Reports, Full_Reports;
+};
