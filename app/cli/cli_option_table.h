@@ -31,7 +31,7 @@ struct TCli_Option_Row {
     TCli_Apply Apply;
     // For the run as a whole, not handed on to a batch's workers.
     bool Run_Wide = false;
-    // The one-letter spelling ("-h"), not shown in --help.
+    // The one-letter spelling of a flag ("-h"), not shown in --help.
     std::string Short;
 
     bool Is_Flag() const { return Value.empty(); }

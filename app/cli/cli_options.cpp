@@ -149,9 +149,13 @@ void TCli_Reading::Take_Left_Overs()
             continue;
         }
         const std::string text = Unmarked(raw);
-        if (options_ended || !Looks_Like_Option(text))
+        if (options_ended || !Looks_Like_Option(text)) {
             Files_Row().Apply(Opts_, text);
-        else if (const TCli_Option_Row& row = Left_Over_Option(text); row.Apply(Opts_, "") && !row.Run_Wide)
+            continue;
+        }
+        const TCli_Option_Row& flag = Left_Over_Option(text);
+        flag.Apply(Opts_, "");
+        if (!flag.Run_Wide)
             Opts_.File_Args.push_back(text);
     }
 }
