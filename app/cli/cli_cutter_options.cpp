@@ -1,32 +1,12 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/cli/cli_cutter_options.h"
 
+#include "app/cli/cli_option_values.h"
+
+#include <cctype>
 #include <charconv>
-#include <cmath>
 
 namespace {
-
-bool Parse_Number(const std::string& text, double lo, double hi, float& out)
-{
-    if (text.empty() || text[0] == '+' || text[0] == '-')
-        return false;
-    double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < lo || v > hi)
-        return false;
-    out = static_cast<float>(v);
-    return true;
-}
-
-bool Parse_Int(const std::string& text, int lo, int hi, int& out)
-{
-    int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi)
-        return false;
-    out = v;
-    return true;
-}
 
 // "N=#RRGGBB": pen N (1 to 8) gets that colour.
 bool Parse_Pen(const std::string& text, TCutter_Options& o)
@@ -72,51 +52,51 @@ bool Parse_Flow(const std::string& text, TFlow_Control& f)
 
 }  // namespace
 
-const std::map<std::string, TCutter_Cli_Option>& Cutter_Cli_Options()
+std::vector<TCli_Option_Row> Cutter_Cli_Rows()
 {
-    using O = TCutter_Options;
+    using O = TCli_Options;
     using S = const std::string;
-    static const std::map<std::string, TCutter_Cli_Option> opts{
-        {"--overcut", {"a length in mm, 0 to 100", [](O& o, S& v) { return Parse_Number(v, 0, 100, o.Overcut_Mm); }}},
-        {"--blade-offset", {"a length in mm, 0 to 10", [](O& o, S& v) { return Parse_Number(v, 0, 10, o.Blade_Offset_Mm); }}},
-        {"--blade-angle", {"an angle in degrees, 0 to 180", [](O& o, S& v) { return Parse_Number(v, 0, 180, o.Blade_Angle); }}},
-        {"--pen", {"N=#RRGGBB with N from 1 to 8", [](O& o, S& v) { return Parse_Pen(v, o); }}},
-        {"--send", {"a device or tcp:HOST:PORT", [](O& o, S& v) { o.Send_Device = v; return !v.empty(); }}},
-        {"--baud", {"a baud rate from 50 to 4000000", [](O& o, S& v) { return Parse_Int(v, 50, 4000000, o.Serial.Baud); }}},
-        {"--serial", {"data bits, parity and stop bits like 8N1", [](O& o, S& v) { return Parse_Serial(v, o.Serial); }}},
-        {"--flow", {"none, rtscts or xonxoff", [](O& o, S& v) { return Parse_Flow(v, o.Serial.Flow); }}},
-        {"--send-timeout", {"seconds from 1 to 3600", [](O& o, S& v) { return Parse_Int(v, 1, 3600, o.Send_Timeout_S); }}},
+    const TCli_Section c = csCutter;
+    return {
+        Cli_Value(c, "--overcut", "MM", "a length in mm, 0 to 100",
+                  "cut closed objects on past their start by MM along\n"
+                  "their own path (gpgl, dmpl, plt-pen, plt-merged, tsf)",
+                  [](O& o, S& v) { return Read_Decimal(v, 0, 100, o.Cutter.Overcut_Mm); }),
+        Cli_Value(c, "--blade-offset", "MM", "a length in mm, 0 to 10",
+                  "drag-knife compensation for a blade tip trailing by\n"
+                  "MM: segments extended, swivel arcs at sharp corners,\n"
+                  "a swivel lead-in at each start (same formats)",
+                  [](O& o, S& v) { return Read_Decimal(v, 0, 10, o.Cutter.Blade_Offset_Mm); }),
+        Cli_Value(c, "--blade-angle", "DEG", "an angle in degrees, 0 to 180",
+                  "corners turning by more than DEG get a swivel arc\n"
+                  "(default 30)",
+                  [](O& o, S& v) { return Read_Decimal(v, 0, 180, o.Cutter.Blade_Angle); }),
+        Cli_Value(c, "--pen", "N=#RRGGBB", "N=#RRGGBB with N from 1 to 8",
+                  "colour of pen N (1 to 8) of plt-pen; can be repeated",
+                  [](O& o, S& v) { return Parse_Pen(v, o.Cutter); }),
+        Cli_Flag(c, "--nearest-pen",
+                 "in plt-pen a stroke colour matching no pen takes the\n"
+                 "nearest pen (RGB distance) instead of SP0",
+                 [](O& o) { o.Cutter.Nearest_Pen = true; }),
+        Cli_Value(c, "--send", "DEVICE", "a device or tcp:HOST:PORT",
+                  "send the saved file (one --format) to a cutter: a\n"
+                  "serial port (/dev/ttyUSB0), a printer device\n"
+                  "(/dev/usb/lp0) or tcp:HOST:PORT (raw, as port 9100)",
+                  [](O& o, S& v) {
+                      o.Cutter.Send_Device = v;
+                      return !v.empty();
+                  }),
+        Cli_Value(c, "--baud", "N", "a baud rate from 50 to 4000000", "serial speed (default 9600)",
+                  [](O& o, S& v) { return Read_Whole(v, 50, 4000000, o.Cutter.Serial.Baud); }),
+        Cli_Value(c, "--serial", "8N1", "data bits, parity and stop bits like 8N1",
+                  "serial data bits (5-8), parity (N, E, O), stop bits",
+                  [](O& o, S& v) { return Parse_Serial(v, o.Cutter.Serial); }),
+        Cli_Value(c, "--flow", "MODE", "none, rtscts or xonxoff",
+                  "serial flow control: none (default), rtscts, xonxoff",
+                  [](O& o, S& v) { return Parse_Flow(v, o.Cutter.Serial.Flow); }),
+        Cli_Value(c, "--send-timeout", "S", "seconds from 1 to 3600",
+                  "give up when the device takes no data for S seconds\n"
+                  "(default 30)",
+                  [](O& o, S& v) { return Read_Whole(v, 1, 3600, o.Cutter.Send_Timeout_S); }),
     };
-    return opts;
-}
-
-const std::map<std::string, std::function<void(TCutter_Options&)>>& Cutter_Cli_Flags()
-{
-    static const std::map<std::string, std::function<void(TCutter_Options&)>> flags{
-        {"--nearest-pen", [](TCutter_Options& o) { o.Nearest_Pen = true; }},
-    };
-    return flags;
-}
-
-std::string Cutter_Cli_Usage()
-{
-    return "Cutter (all off by default; files are then written as without them):\n"
-           "  --overcut MM         cut closed objects on past their start by MM along\n"
-           "                       their own path (gpgl, dmpl, plt-pen, plt-merged, tsf)\n"
-           "  --blade-offset MM    drag-knife compensation for a blade tip trailing by\n"
-           "                       MM: segments extended, swivel arcs at sharp corners,\n"
-           "                       a swivel lead-in at each start (same formats)\n"
-           "  --blade-angle DEG    corners turning by more than DEG get a swivel arc\n"
-           "                       (default 30)\n"
-           "  --pen N=#RRGGBB      colour of pen N (1 to 8) of plt-pen; can be repeated\n"
-           "  --nearest-pen        in plt-pen a stroke colour matching no pen takes the\n"
-           "                       nearest pen (RGB distance) instead of SP0\n"
-           "  --send DEVICE        send the saved file (one --format) to a cutter: a\n"
-           "                       serial port (/dev/ttyUSB0), a printer device\n"
-           "                       (/dev/usb/lp0) or tcp:HOST:PORT (raw, as port 9100)\n"
-           "  --baud N             serial speed (default 9600)\n"
-           "  --serial 8N1         serial data bits (5-8), parity (N, E, O), stop bits\n"
-           "  --flow MODE          serial flow control: none (default), rtscts, xonxoff\n"
-           "  --send-timeout S     give up when the device takes no data for S seconds\n"
-           "                       (default 30)\n";
 }
