@@ -195,7 +195,8 @@ std::vector<unsigned char> TPDF_Fixture::Bytes(const TFix_Damage& damage) const
     for (size_t i = 0; i < Forms_.size(); i++)
         res += " /Fm" + std::to_string(i + 1) + " " + Ref(first_form + static_cast<int>(i));
     res += " >>\n/Shading << /Sh1 6 0 R >>\n/ColorSpace << /CS1 [/Separation /CutContour /DeviceRGB\n"
-           "<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 1] /N 1 >>] " + Color_Spaces + " >>\n/Properties <<";
+           "<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 1] /N 1 >>]" +
+           (Color_Spaces.empty() ? "" : " " + Color_Spaces) + " >>\n/Properties <<";
     for (size_t i = 0; i < Layers_.size(); i++)
         res += " /oc" + std::to_string(i + 1) + " " + layer_ref(static_cast<int>(i) + 1);
     obj[3] = res + " >> >>";
