@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/core_options.h"
 
-#include "app/num_text.h"
+#include "app/common/num_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // in their own sources (form_main_*.cpp).
 #pragma once
 
-#include "app/multilang.h"
+#include "app/common/multilang.h"
 #include "core/path_core.h"
 #include "views/tree_objs.h"
 

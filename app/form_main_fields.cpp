@@ -5,7 +5,7 @@
 // that starting ".5" with "." or a negative number with "-" never pops up
 // a box.
 #include "app/form_main.h"
-#include "app/num_text.h"
+#include "app/common/num_text.h"
 #include "app/ui_style.h"
 
 #include <QLineEdit>

@@ -11,8 +11,8 @@
 #include "app/hot_folder_watch.h"
 #include "app/hot_worker_args.h"
 #include "app/image_button.h"
-#include "app/num_text.h"
-#include "app/save_name.h"
+#include "app/common/num_text.h"
+#include "app/common/save_name.h"
 #include "output/out_format.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "app/core_options.h"
 #include "app/form_main.h"
 #include "app/job_extent.h"
-#include "app/num_text.h"
+#include "app/common/num_text.h"
 #include "views/path_view.h"
 
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "app/core_options.h"
 #include "app/form_main.h"
 #include "app/image_button.h"
-#include "app/multilang.h"
-#include "app/num_text.h"
+#include "app/common/multilang.h"
+#include "app/common/num_text.h"
 #include "app/ui_style.h"
 #include "views/path_view.h"
 

@@ -7,8 +7,8 @@
 // - "Build Objs" on 100 000 small shapes, built on the worker threads;
 // - the merged-run writer's curve set-up (counts and points in one) on the
 //   10 000-shape page at full fidelity.
-#include "core/page_loader.h"
-#include "core/pipeline.h"
+#include "convert/page_loader.h"
+#include "convert/pipeline.h"
 #include "optimize/passes.h"
 #include "output/curve_piece_counts.h"
 #include "support/bench_pages.h"

@@ -4,9 +4,9 @@
 // script, script reading, each pipeline step, the whole pipeline and the
 // whole page load. Script reading and building together should take no
 // longer than drawing the script.
-#include "core/page_loader.h"
-#include "core/pipeline.h"
-#include "core/script_reader.h"
+#include "convert/page_loader.h"
+#include "convert/pipeline.h"
+#include "convert/script_reader.h"
 #include "core/units.h"
 #include "optimize/passes.h"
 #include "pdf/pdf_doc.h"

@@ -3,7 +3,7 @@
 // (against the command line's load of the same page), one wheel zoom step
 // and one drag movement, each redrawn. The argument is the object count.
 #include "app/form_main.h"
-#include "core/page_loader.h"
+#include "convert/page_loader.h"
 #include "core/units.h"
 #include "support/bench_pages.h"
 #include "support/pdf_fixture.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "views/core_view_paint.h"
 
-#include "core/view_draw.h"
+#include "convert/view_draw.h"
 #include "core/worker_pool.h"
 #include "views/qpainter_canvas.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "views/qpainter_canvas.h"
 
-#include "core/view_draw.h"
+#include "convert/view_draw.h"
 
 #include <QFontMetrics>
 #include <QImage>

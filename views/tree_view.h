@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/geometry.h"
-#include "core/preview_list.h"
+#include "convert/preview_list.h"
 #include "views/scroll_bar.h"
 #include "views/tree_objs.h"
 

@@ -4,7 +4,7 @@
 #include "app/cli/cli_run.h"
 #include "app/cli/job_set.h"
 #include "app/cli/stop_signal.h"
-#include "app/file_kind.h"
+#include "app/common/file_kind.h"
 #include "core/text_format.h"
 
 #include <ostream>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/cli/cli_option_checks.h"
 
-#include "app/file_kind.h"
+#include "app/common/file_kind.h"
 
 #include "output/job_send.h"
 

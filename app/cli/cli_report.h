@@ -6,7 +6,7 @@
 
 #include "app/cli/cli_options.h"
 #include "core/error.h"
-#include "core/reg_marks.h"
+#include "convert/reg_marks.h"
 
 #include <nlohmann/json.hpp>
 

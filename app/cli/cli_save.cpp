@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/cli/cli_save.h"
 
-#include "app/file_kind.h"
-#include "app/save_name.h"
+#include "app/common/file_kind.h"
+#include "app/common/save_name.h"
 #include "core/file_write.h"
 #include "core/path_core.h"
 #include "output/save_plot.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/cli/hot_folder.h"
 
-#include "app/file_kind.h"
+#include "app/common/file_kind.h"
 #include "core/file_write.h"
 
 #include <algorithm>

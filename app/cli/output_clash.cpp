@@ -2,7 +2,7 @@
 #include "app/cli/output_clash.h"
 
 #include "app/cli/cli_save.h"
-#include "app/save_name.h"
+#include "app/common/save_name.h"
 
 #include <filesystem>
 #include <sys/stat.h>

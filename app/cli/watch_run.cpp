@@ -7,7 +7,7 @@
 #include "app/cli/cli_run.h"
 #include "app/cli/cli_save.h"
 #include "app/cli/hot_folder.h"
-#include "app/file_kind.h"
+#include "app/common/file_kind.h"
 #include "core/file_write.h"
 #include "core/one_line_text.h"
 #include "app/cli/job_set.h"

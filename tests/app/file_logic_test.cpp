@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // File kinds, document names, save names and the page turn sequence.
 #include "app/core_options.h"
-#include "app/file_kind.h"
-#include "app/save_name.h"
+#include "app/common/file_kind.h"
+#include "app/common/save_name.h"
 #include "app/version_text.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "app/form_setup.h"
 #include "app/form_splash.h"
 #include "app/image_button.h"
-#include "app/multilang.h"
+#include "app/common/multilang.h"
 #include "app/version_text.h"
 #include "app_fixture.h"
 #include "views/path_view.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The interface language table: its parsing, and the table the program
 // carries.
-#include "app/multilang.h"
+#include "app/common/multilang.h"
 
 #include <QFile>
 

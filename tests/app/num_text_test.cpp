@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The number fields' texts: shown with the locale's separator, read back
 // from it, and what happens to texts that are no numbers.
-#include "app/num_text.h"
+#include "app/common/num_text.h"
 
 #include <gtest/gtest.h>
 

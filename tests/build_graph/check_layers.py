@@ -1,74 +1,112 @@
 #!/usr/bin/env python3
-"""Checks that the include lines of the product code follow the library
-order of the build: a file may include headers of its own library and of
-the libraries below it, never of one above it. That makes the build graph
-free of cycles, and keeps it so.
+"""Checks the include lines of the product code against the library graph
+that docs/ARCHITECTURE.md documents: a file may include headers of its own
+library and of the libraries listed as "may use" for it, never of another.
+That keeps the build graph free of cycles and shortcuts, and the document
+true.
 
-Usage: check_layers.py ROOT CORE_TOP_FILE...
-CORE_TOP_FILE: the files of core/ that belong to vantrel_core (the rest of
-core/ is vantrel_base), as the build lists them.
+Usage: check_layers.py ROOT
+       check_layers.py --self-test   (the check on a small made-up tree)
 """
 import os
 import re
 import sys
 
-# Lowest first; the name of each library and the folders it is built of.
-LAYERS = [
-    ("vantrel_base", ["core"]),
-    ("vantrel_pdf", ["pdf"]),
-    ("vantrel_optimize", ["optimize"]),
-    ("vantrel_route", ["route"]),
-    ("vantrel_contour", ["contour"]),
-    ("vantrel_qrconv", ["qr/converter"]),
-    ("vantrel_output", ["output"]),
-    ("vantrel_core", []),
-    ("views", ["views"]),
-    ("app", ["app"]),
-]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+ROW = re.compile(r"^\|\s*`vantrel_(\w+)`\s*\|([^|]*)\|([^|]*)\|\s*$")
 
 
-def layer_of(path, core_top):
-    """Index of the library path (relative to the root) belongs to, or None."""
-    if path in core_top:
-        return next(i for i, (name, _) in enumerate(LAYERS) if name == "vantrel_core")
-    best = None
-    for i, (_, folders) in enumerate(LAYERS):
-        for folder in folders:
-            if path.startswith(folder + "/") and (best is None or len(folder) > best[1]):
-                best = (i, len(folder))
-    return best[0] if best else None
+def read_graph(root):
+    """{library: (folders, may use)} from the table in docs/ARCHITECTURE.md."""
+    graph = {}
+    with open(os.path.join(root, "docs", "ARCHITECTURE.md"), encoding="utf-8") as f:
+        for line in f:
+            m = ROW.match(line.strip())
+            if not m:
+                continue
+            folders = [x.strip("/") for x in re.findall(r"`([^`]+)`", m.group(2))]
+            uses = [u.strip() for u in m.group(3).split(",") if u.strip() not in ("", "-")]
+            graph[m.group(1)] = (folders, uses)
+    return graph
+
+
+def library_of(path, graph):
+    """The library whose folder holds path (relative to the root), or None."""
+    folder = os.path.dirname(path)
+    for name, (folders, _) in graph.items():
+        if folder in folders:
+            return name
+    return None
+
+
+def self_test():
+    """A tree whose table lets optimize and pdf use base only: an optimize
+    file including a pdf header must be caught, one including base not."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as root:
+        os.makedirs(os.path.join(root, "docs"))
+        with open(os.path.join(root, "docs", "ARCHITECTURE.md"), "w") as f:
+            f.write("| library | folders | may use |\n|---|---|---|\n"
+                    "| `vantrel_base` | `core/` | - |\n| `vantrel_pdf` | `pdf/` | base |\n"
+                    "| `vantrel_optimize` | `optimize/` | base |\n")
+        files = {"core/a.h": "", "pdf/b.h": '#include "core/a.h"\n',
+                 "optimize/c.cpp": '#include "core/a.h"\n#include "pdf/b.h"\n'}
+        for path, text in files.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as f:
+                f.write(text)
+        if main(["check", root]) != 1:
+            print("self test: an include outside the graph was not caught")
+            return 1
+        os.remove(os.path.join(root, "optimize", "c.cpp"))
+        if main(["check", root]) != 0:
+            print("self test: includes inside the graph were refused")
+            return 1
+    print("self test passed")
+    return 0
 
 
 def main(argv):
-    if len(argv) < 2:
+    if len(argv) == 2 and argv[1] == "--self-test":
+        return self_test()
+    if len(argv) != 2:
         print(__doc__)
         return 2
     root = argv[1]
-    core_top = set(argv[2:])
+    graph = read_graph(root)
+    if not graph:
+        print("no library table in docs/ARCHITECTURE.md")
+        return 1
+    for name, (_, uses) in graph.items():
+        for u in uses:
+            if u not in graph:
+                print(f"vantrel_{name} may use vantrel_{u}, which the table does not list")
+                return 1
     problems = []
     checked = 0
-    for _, folders in LAYERS:
+    for name, (folders, uses) in graph.items():
         for folder in folders:
-            for dirpath, _, files in os.walk(os.path.join(root, folder)):
-                for name in sorted(files):
-                    if not name.endswith((".cpp", ".h")):
-                        continue
-                    path = os.path.relpath(os.path.join(dirpath, name), root)
-                    here = layer_of(path, core_top)
-                    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-                        text = f.read()
-                    checked += 1
-                    for inc in INCLUDE.findall(text):
-                        there = layer_of(inc, core_top)
-                        if there is not None and here is not None and there > here:
-                            problems.append(f"{path} ({LAYERS[here][0]}) includes {inc} ({LAYERS[there][0]})")
+            here_dir = os.path.join(root, folder)
+            if not os.path.isdir(here_dir):
+                problems.append(f"vantrel_{name}: no folder {folder}/")
+                continue
+            for entry in sorted(os.listdir(here_dir)):
+                if not entry.endswith((".cpp", ".h")):
+                    continue
+                path = folder + "/" + entry
+                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+                checked += 1
+                for inc in INCLUDE.findall(text):
+                    there = library_of(inc, graph)
+                    if there is not None and there != name and there not in uses:
+                        problems.append(f"{path} (vantrel_{name}) includes {inc} (vantrel_{there})")
     if checked == 0:
         print("no sources found under " + root)
         return 1
     for p in problems:
-        print("upward include: " + p)
-    print(f"{checked} files checked, {len(problems)} upward includes")
+        print("include outside the graph: " + p)
+    print(f"{checked} files checked, {len(problems)} includes outside the graph")
     return 1 if problems else 0
 
 

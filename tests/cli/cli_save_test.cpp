@@ -3,8 +3,8 @@
 // list, the file names it picks, write failures, and the plot overlay.
 #include "app/cli/cli_run.h"
 #include "app/cli/cli_save.h"
-#include "app/file_kind.h"
-#include "app/save_name.h"
+#include "app/common/file_kind.h"
+#include "app/common/save_name.h"
 
 #include <gtest/gtest.h>
 

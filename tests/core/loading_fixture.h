@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/path_core.h"
-#include "core/preview_list.h"
+#include "convert/preview_list.h"
 #include "core/units.h"
 #include "support/pdf_fixture.h"
 

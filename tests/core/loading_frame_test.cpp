@@ -3,7 +3,7 @@
 // a MediaBox away from the origin, with trim and bleed boxes but no crop
 // box. Every consumer works in the frame a viewer shows: the page line, the
 // frame drop, the registration marks and the layered PDF output.
-#include "core/page_loader.h"
+#include "convert/page_loader.h"
 
 #include "core/text_format.h"
 #include "loading_fixture.h"

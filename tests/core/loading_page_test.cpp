@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // Loading a document and reading its pages: messages, lists, preview
 // thumbnails, page frames, turning and mirroring.
-#include "core/page_loader.h"
+#include "convert/page_loader.h"
 
 #include "loading_fixture.h"
 #include "pdf/pdf_doc.h"

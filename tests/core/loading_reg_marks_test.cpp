@@ -2,8 +2,8 @@
 // Registration marks: which layer holds them, what is measured from them,
 // and that reading them is silent and leaves the layers as later steps
 // expect.
-#include "core/page_loader.h"
-#include "core/reg_marks.h"
+#include "convert/page_loader.h"
+#include "convert/reg_marks.h"
 
 #include "loading_fixture.h"
 #include "pdf/pdf_doc.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The measuring step and the statistics text of a report.
-#include "core/pipeline.h"
+#include "convert/pipeline.h"
 
 #include "core/units.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The pipeline over one list: the steps' order and messages, the option
 // gates, and what pre-processing keeps.
-#include "core/pipeline.h"
+#include "convert/pipeline.h"
 
 #include "core/units.h"
 #include "script_lines.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // Script lines to path objects: one object per subpath, colours and paint
 // flag shared by the subpaths, current point carried between paths.
-#include "core/script_reader.h"
+#include "convert/script_reader.h"
 
 #include "script_lines.h"
 

@@ -2,7 +2,7 @@
 // operations than any real page is refused whole, with a message; one at
 // the limit is read.
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "core/script_reader.h"
+#include "convert/script_reader.h"
 #include "script_lines.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // One script line to one token: keywords, value counts, numbers, colours
 // and the paint marker, including the shapes of line a broken or hostile
 // script can hold.
-#include "core/script_reader.h"
+#include "convert/script_reader.h"
 
 #include <gtest/gtest.h>
 

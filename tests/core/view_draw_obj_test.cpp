@@ -2,7 +2,7 @@
 // One object of the page picture: its pen, the operation marks and the
 // warnings of the render options, and the plot overlay's own look.
 #include "core/units.h"
-#include "core/view_draw.h"
+#include "convert/view_draw.h"
 #include "recording_canvas.h"
 #include "test_objs.h"
 

@@ -2,7 +2,7 @@
 // The page picture as a whole: paper, dot grid, which lists are drawn,
 // route, object numbers, start points and cluster boxes.
 #include "core/units.h"
-#include "core/view_draw.h"
+#include "convert/view_draw.h"
 #include "core/view_labels.h"
 #include "recording_canvas.h"
 #include "test_objs.h"

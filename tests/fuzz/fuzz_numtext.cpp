@@ -4,8 +4,8 @@
 //
 // Input: one byte picking the decimal separator and the decimals of the
 // formatting, then the text.
-#include "app/multilang.h"
-#include "app/num_text.h"
+#include "app/common/multilang.h"
+#include "app/common/num_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 //
 // Input: the file's bytes. Its size picks the turning and mirroring of the
 // page read, so that every input keeps one meaning when replayed.
-#include "core/page_loader.h"
+#include "convert/page_loader.h"
 #include "fuzz_input.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_layers.h"

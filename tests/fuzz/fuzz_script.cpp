@@ -7,8 +7,8 @@
 //   bits 0-1 route style, bits 2-3 route level, bit 4 near-object pass,
 //   bit 5 marks from filled objects, bit 6 keep filled objects,
 //   bit 7 read as the half-cut list (else the full-cut list).
-#include "core/pipeline.h"
-#include "core/script_reader.h"
+#include "convert/pipeline.h"
+#include "convert/script_reader.h"
 #include "fuzz_input.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // crossing circles and at tolerances where the grid gives up its cells, and
 // those of the earlier sorted search on the large pages that made the pass
 // slow (marks recorded from it, as a digest per page).
-#include "core/page_loader.h"
+#include "convert/page_loader.h"
 #include "optimize/passes.h"
 #include "pass_fixture.h"
 #include "reference_passes.h"

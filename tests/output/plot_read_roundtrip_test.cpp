@@ -3,7 +3,7 @@
 // scale: every point comes back where it was written from, within one
 // plotter unit (or where the machine's reading puts it, for the two
 // scales that do not give back the page frame).
-#include "core/pipeline.h"
+#include "convert/pipeline.h"
 #include "core/units.h"
 #include "output/plot_read.h"
 #include "output/save_plot.h"

@@ -2,7 +2,7 @@
 // The bundled example written as plotter files and read by a real HP-GL
 // reader (hp2xx): every instruction understood, the drawing where the page
 // objects are, and every object drawn with the pen its colour selects.
-#include "core/page_loader.h"
+#include "convert/page_loader.h"
 #include "out_fixture.h"
 #include "output/save_plot.h"
 #include "output/writer_plt_pen.h"

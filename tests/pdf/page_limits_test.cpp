@@ -3,7 +3,7 @@
 // operation limit, quickly and with a message; a page just under it is
 // read whole. A rendering beyond the bitmap limit is refused.
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "core/script_reader.h"
+#include "convert/script_reader.h"
 #include "pdf/pdf_lib.h"
 #include "support/mupdf_fixture.h"
 #include "support/pdf_fixture.h"

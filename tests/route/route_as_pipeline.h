@@ -4,7 +4,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "core/pipeline.h"
+#include "convert/pipeline.h"
 #include "route/route_driver.h"
 
 inline void Route_As_Pipeline(TPDF_PathCore& core, TObj_List& objs, TRoute_Style style, TRoute_Level level)

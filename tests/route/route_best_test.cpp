@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The best route: its travel against the greedy chain and against long runs
 // of its own search, the inside-first rule, and what it does to the objects.
-#include "core/pipeline.h"
+#include "convert/pipeline.h"
 #include "core/units.h"
 #include "route/best_inside.h"
 #include "route/best_tour.h"

@@ -3,8 +3,8 @@
 // picture painted in one piece: every mark, number and warning, whether it
 // lies inside a band or across the rows where two meet, at any zoom and
 // device pixel ratio.
-#include "core/page_loader.h"
-#include "core/view_draw.h"
+#include "convert/page_loader.h"
+#include "convert/view_draw.h"
 #include "support/bench_pages.h"
 #include "support/temp_dir.h"
 #include "views/core_view_paint.h"

@@ -2,7 +2,7 @@
 // The path view: fitting the page, wheel zoom about the cursor, panning,
 // and the render cycle that hands the bitmap to the owner.
 #include "core/path_core.h"
-#include "core/view_draw.h"
+#include "convert/view_draw.h"
 #include "view_events.h"
 #include "views/core_view_paint.h"
 #include "views/path_view.h"

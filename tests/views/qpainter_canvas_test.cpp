@@ -2,7 +2,7 @@
 // The edge of warning marks on the painter canvas: a red warning over a
 // red cut line, and pale text on white, stand out by their edge; without
 // an edge nothing but the mark is drawn.
-#include "core/view_draw.h"
+#include "convert/view_draw.h"
 #include "views/qpainter_canvas.h"
 
 #include <QImage>

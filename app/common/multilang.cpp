@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "app/multilang.h"
+#include "app/common/multilang.h"
 
-#include "app/num_text.h"
+#include "app/common/num_text.h"
 
 #include <array>
 #include <charconv>

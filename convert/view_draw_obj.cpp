@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // One object of the page picture with its operation marks and warnings.
-#include "core/view_draw.h"
+#include "convert/view_draw.h"
 #include "core/path_walk.h"
 
 #include "core/view_labels.h"

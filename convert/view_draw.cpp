@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The page picture: paper, dot grid, the shown lists, then route, object
 // numbers, start points and cluster boxes on top.
-#include "core/view_draw.h"
+#include "convert/view_draw.h"
 
 #include "core/view_labels.h"
 

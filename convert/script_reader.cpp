@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "core/script_reader.h"
+#include "convert/script_reader.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "app/save_name.h"
+#include "app/common/save_name.h"
 
-#include "app/file_kind.h"
+#include "app/common/file_kind.h"
 #include "core/text_format.h"
 
 #include <charconv>

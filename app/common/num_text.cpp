@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "app/num_text.h"
+#include "app/common/num_text.h"
 
 #include "core/text_format.h"
 #include "core/units.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "core/page_loader.h"
+#include "convert/page_loader.h"
 
-#include "core/pipeline.h"
-#include "core/preview_list.h"
-#include "core/reg_marks.h"
-#include "core/script_reader.h"
+#include "convert/pipeline.h"
+#include "convert/preview_list.h"
+#include "convert/reg_marks.h"
+#include "convert/script_reader.h"
 #include "core/text_format.h"
 #include "core/time_lap.h"
 #include "core/units.h"

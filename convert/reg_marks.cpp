@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "core/reg_marks.h"
+#include "convert/reg_marks.h"
 
-#include "core/pipeline.h"
-#include "core/script_reader.h"
+#include "convert/pipeline.h"
+#include "convert/script_reader.h"
 #include "core/units.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_layers.h"

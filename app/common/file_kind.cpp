@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "app/file_kind.h"
+#include "app/common/file_kind.h"
 
 #include <array>
 

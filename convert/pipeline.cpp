@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The pipeline every list read from a page goes through, and its
 // pre-processing steps.
-#include "core/pipeline.h"
+#include "convert/pipeline.h"
 
-#include "core/script_reader.h"
+#include "convert/script_reader.h"
 #include "core/time_lap.h"
 #include "optimize/passes.h"
 #include "route/route_driver.h"
