@@ -5,6 +5,7 @@
 #include "convert/preview_list.h"
 #include "convert/reg_marks.h"
 #include "convert/script_reader.h"
+#include "core/cut_sources.h"
 #include "core/text_format.h"
 #include "core/time_lap.h"
 #include "core/units.h"
@@ -91,7 +92,8 @@ bool Turn_Page(TPDF_PathCore& core, TPDF_Page& page)
     return changed;
 }
 
-// One cut layer through the pipeline. Its script lines are kept in Text
+// One cut list (a layer, or a spot colour: see core/cut_sources.h) through
+// the pipeline. Its script lines are kept in Text
 // only when the source is to be printed: on a large page they weigh as
 // much as the objects.
 void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& layer, TObj_List& list,
@@ -99,7 +101,10 @@ void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& lay
 {
     figures = {};
     TStrings lines;
-    page.Layer_Script(layer, lines, 72);
+    if (Is_Spot_Source(layer))
+        page.Spot_Script(Spot_Of(layer), lines, 72);
+    else
+        page.Layer_Script(layer, lines, 72);
     if (!page.Script_Fault.empty())
         core.Note_Page_Fault(page.Script_Fault);
     Keep_Script_Lines(lines);

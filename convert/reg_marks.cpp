@@ -3,6 +3,7 @@
 
 #include "convert/pipeline.h"
 #include "convert/script_reader.h"
+#include "core/cut_sources.h"
 #include "core/units.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_layers.h"
@@ -107,11 +108,16 @@ void Measure_Reg_Marks(const TObj_List& marks, TReg_Info& reg)
 }
 
 THalf_Cut_Pick Auto_Half_Cut(const std::vector<std::string>& visible, const std::string& half_cut,
-                             const std::string& full_cut)
+                             const std::string& full_cut,
+                             const std::function<std::vector<std::string>()>& colorants,
+                             const std::vector<std::string>& spot_names)
 {
     for (std::size_t i = 0; i < visible.size(); ++i)
         if (Same_Layer_Name(visible[i], half_cut) && !Same_Layer_Name(visible[i], full_cut))
-            return {static_cast<int>(i), hrNamed};
+            return {static_cast<int>(i), hrNamed, {}};
+    if (colorants && !spot_names.empty())
+        if (const auto spot = Pick_Spot(colorants(), spot_names))
+            return {-1, hrSpot, *spot};
     const auto is_mark = [](const std::string& name) {
         for (const char* mark : Reg_Mark_Layer_Names)
             if (Same_Layer_Name(name, mark))
@@ -120,7 +126,7 @@ THalf_Cut_Pick Auto_Half_Cut(const std::vector<std::string>& visible, const std:
     };
     for (std::size_t i = 0; i < visible.size(); ++i)
         if (!Same_Layer_Name(visible[i], full_cut) && !is_mark(visible[i]) && !Is_QR_Layer_Name(visible[i]))
-            return {static_cast<int>(i), hrFirst};
+            return {static_cast<int>(i), hrFirst, {}};
     return {};
 }
 
@@ -129,6 +135,7 @@ std::string Half_Cut_Pick_Text(THalf_Cut_Rule rule)
     switch (rule) {
     case hrNamed: return "Half Cut chosen automatically: the layer named as the half-cut setting";
     case hrFirst: return "Half Cut chosen automatically: the first layer without marks, QR code or full cut";
+    case hrSpot: return "Half Cut chosen automatically: a spot colour named as a kiss cut";
     default: return {};
     }
 }

@@ -5,6 +5,7 @@
 
 #include "core/path_core.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,19 +27,26 @@ void Measure_Reg_Marks(const TObj_List& marks, TReg_Info& reg);
 void Read_Reg_Marks(TPDF_PathCore& core, TObj_List& list, TReg_Info& reg);
 
 // How the half-cut layer was chosen when the user named none.
-enum THalf_Cut_Rule { hrNone, hrNamed, hrFirst };
+enum THalf_Cut_Rule { hrNone, hrNamed, hrFirst, hrSpot };
 struct THalf_Cut_Pick {
-    int Index = -1;  // among the visible names; -1 with hrNone
+    int Index = -1;  // among the visible names; -1 with hrNone and hrSpot
     THalf_Cut_Rule Rule = hrNone;
+    std::string Spot;  // the page's colorant with hrSpot
 };
 
 // Where the automatic half-cut choice falls among the page's visible layer
 // names (compared upper-cased and trimmed): the layer named as the
-// half-cut setting when the page has it; otherwise the first that holds
-// neither registration marks, a QR code nor the full cut, so that the same
-// paths never land in both cut lists and are cut twice, and a code or the
-// marks are never cut.
+// half-cut setting when the page has it; otherwise a spot colour of the
+// page that spot_names (the table's half-cut names) know, read from every
+// layer: customers' files mark their cut lines so on the art's own layer;
+// otherwise the first layer that holds neither registration marks, a QR
+// code nor the full cut, so that the same paths never land in both cut
+// lists and are cut twice, and a code or the marks are never cut.
+// colorants gives the page's spot colorants; it is asked only when no
+// layer is named so (it reads the page).
 THalf_Cut_Pick Auto_Half_Cut(const std::vector<std::string>& visible, const std::string& half_cut,
-                             const std::string& full_cut);
+                             const std::string& full_cut,
+                             const std::function<std::vector<std::string>()>& colorants = {},
+                             const std::vector<std::string>& spot_names = {});
 // The report's line on an automatic choice ("" for hrNone).
 std::string Half_Cut_Pick_Text(THalf_Cut_Rule rule);

@@ -8,11 +8,11 @@
 #include "app/cli/output_clash.h"
 #include "app/cli/progress_line.h"
 #include "app/common/file_kind.h"
-
-#include "core/one_line_text.h"
 #include "convert/page_loader.h"
-#include "core/path_core.h"
 #include "convert/reg_marks.h"
+#include "core/cut_sources.h"
+#include "core/one_line_text.h"
+#include "core/path_core.h"
 #include "core/text_format.h"
 #include "core/units.h"
 #include "output/plot_overlay_cli.h"
@@ -22,6 +22,7 @@
 #include "pdf/pdf_lib.h"
 #include "pdf/pdf_page.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -108,17 +109,47 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
         core.OnPageLayer = [&core, &rule](TPDF_Page* page) {
             std::vector<std::string> names;
             page->Layers()->Visible_Names(names, "");
-            const THalf_Cut_Pick pick = Auto_Half_Cut(names, core.Layer_HalfCut, core.Layer_FlexCut);
+            const THalf_Cut_Pick pick = Auto_Half_Cut(names, core.Layer_HalfCut, core.Layer_FlexCut,
+                                                      [page] { return page->Spot_Colorants(); },
+                                                      TSpot_Names{}.Half_Cut);
             rule = pick.Rule;
-            if (pick.Index >= 0)
+            if (pick.Rule == hrSpot)
+                core.Layer_HalfCut = Spot_Source(pick.Spot);
+            else if (pick.Index >= 0)
                 core.Layer_HalfCut = names[static_cast<std::size_t>(pick.Index)];
+        };
+    }
+    if (!opts.Full_Cut) {
+        // Without a full-cut layer of the setting's name, a spot colour
+        // named as a through cut is the full cut.
+        auto half_hook = std::move(core.OnPageLayer);
+        core.OnPageLayer = [&core, half_hook = std::move(half_hook)](TPDF_Page* page) {
+            if (half_hook)
+                half_hook(page);
+            if (Is_Spot_Source(core.Layer_FlexCut) || page->Layers()->Exists(core.Layer_FlexCut))
+                return;
+            if (const auto spot = Pick_Spot(page->Spot_Colorants(), TSpot_Names{}.Full_Cut))
+                core.Layer_FlexCut = Spot_Source(*spot);
         };
     }
 }
 
 void Print_Cut_List(std::ostream& out, const char* label, const std::string& layer, const TObj_List& list,
-                    const TPDF_Layers& layers)
+                    TPDF_Page& page)
 {
+    const TPDF_Layers& layers = *page.Layers();
+    if (Is_Spot_Source(layer)) {
+        const std::string key = Colorant_Key(Spot_Of(layer));
+        const std::vector<std::string> colorants = list.empty() ? page.Spot_Colorants() : std::vector<std::string>{};
+        out << label << " : spot colour " << Shown_Name(Spot_Of(layer));
+        if (list.empty() && std::none_of(colorants.begin(), colorants.end(),
+                                         [&](const std::string& c) { return Colorant_Key(c) == key; }))
+            out << " - no such spot colour on this page";
+        else
+            out << " - " << list.size() << (list.size() == 1 ? " object" : " objects");
+        out << "\n";
+        return;
+    }
     out << label << " : " << Shown_Name(layer);
     if (!layers.Exists(layer))
         out << " - no such layer on this page";
@@ -144,10 +175,11 @@ void Print_Result(std::ostream& out, TPDF_PathCore& core, THalf_Cut_Rule rule)
     out << "  Mark Size : " << Mm_Pair(core.Reg.Mark_Size, " x ") << "\n";
     out << "  Extent    : " << Mm_Pair(core.Reg.Extent, " x ") << "\n";
     out << "Layers : " << (layers.Names.empty() ? "none" : Join(layers.Names)) << "\n";
-    Print_Cut_List(out, "Half Cut", core.Layer_HalfCut, core.ObjHs_, layers);
+    TPDF_Page& page = *core.Doc()->Page();
+    Print_Cut_List(out, "Half Cut", core.Layer_HalfCut, core.ObjHs_, page);
     if (rule != hrNone)
         out << "  " << Half_Cut_Pick_Text(rule) << "\n";
-    Print_Cut_List(out, "Full Cut", core.Layer_FlexCut, core.ObjFs_, layers);
+    Print_Cut_List(out, "Full Cut", core.Layer_FlexCut, core.ObjFs_, page);
     out.flush();
 }
 

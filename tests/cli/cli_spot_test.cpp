@@ -1,0 +1,89 @@
+// Customers' files mark their cut lines with spot colours rather than
+// layers: vantrel-cli finds them by the table of names, says where each
+// list came from, takes "spot:NAME" for a list, and leaves pages whose
+// layers name the lists as they were.
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "app/cli/cli_run.h"
+
+#include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+class Cli_Spot : public ::testing::Test {
+protected:
+    TTemp_Dir dir;
+    std::ostringstream out, err;
+
+    // A page as artwork comes: no layers, art in process colours, two
+    // kiss-cut outlines in CutContour (one spelled "Cut Contour" in a
+    // DeviceN), one through cut in "Thru-cut" and a magenta box that only
+    // looks like a cut line.
+    std::string Customer_Doc(const std::string& name, int kiss_layer = 0)
+    {
+        TPDF_Fixture pdf;
+        const std::string tint = "<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 1] /N 1 >>";
+        pdf.Color_Spaces = "/CS2 [/DeviceN [/Cut#20Contour] /DeviceRGB " + tint + "] /CS3 [/Separation /Thru-cut /DeviceRGB " + tint + "]";
+        const int kiss = kiss_layer ? pdf.Add_Layer("KissCut") : 0;
+        TFix_Content c;
+        c.Fill_Cmyk(0, 1, 1, 0).Rect(30, 30, 40, 40).Fill();
+        c.Stroke_Spot(1).Rect(25, 25, 50, 50).Stroke();
+        c.Raw("/CS2 CS 1 SCN").Rect(100, 25, 50, 50).Stroke();
+        c.Raw("/CS3 CS 1 SCN").Rect(10, 10, 180, 80).Stroke();
+        c.Stroke_Rgb(1, 0, 1).Rect(160, 30, 20, 20).Stroke();
+        if (kiss)
+            c.Layer(kiss).Stroke_Rgb(1, 0, 0).Rect(60, 40, 10, 10).Stroke().End();
+        pdf.Add_Page(200, 100).Contents.push_back(c.Str());
+        const std::string file = dir.File(name);
+        EXPECT_TRUE(pdf.Save(file));
+        return file;
+    }
+    int Run(std::vector<std::string> args) { return Run_Cli(args, out, err); }
+    bool Said(const std::string& text) const { return out.str().find(text) != std::string::npos; }
+};
+
+TEST_F(Cli_Spot, CutLinesFoundByTheirSpotColour)
+{
+    const std::string doc = Customer_Doc("art.pdf");
+    ASSERT_EQ(Run({doc, "--format", "gpgl", "--out-dir", dir.File("out")}), Cli_Ok) << err.str() << out.str();
+    EXPECT_TRUE(Said("Layers : none")) << out.str();
+    EXPECT_TRUE(Said("Half Cut : spot colour CutContour - 2 objects")) << out.str();
+    EXPECT_TRUE(Said("Half Cut chosen automatically: a spot colour named as a kiss cut")) << out.str();
+    EXPECT_TRUE(Said("Full Cut : spot colour Thru-cut - 1 object")) << out.str();
+}
+
+TEST_F(Cli_Spot, AListNamedAsASpotColour)
+{
+    const std::string doc = Customer_Doc("art.pdf");
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--half-cut", "spot:cut_contour"}, "Half Cut : spot colour cut_contour - 2 objects"},
+        {{"--half-cut", "spot:Thru-cut", "--full-cut", "spot:none"}, "Full Cut : spot colour none - no such spot colour on this page"},
+        {{"--half-cut", "spot:Crease"}, "Half Cut : spot colour Crease - no such spot colour on this page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        out.str("");
+        std::vector<std::string> args = {doc};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const int rc = Run(args);
+        EXPECT_TRUE(rc == Cli_Ok || rc == Cli_Nothing_To_Cut) << rc << err.str();
+        EXPECT_TRUE(Said(c.says)) << out.str();
+    }
+}
+
+TEST_F(Cli_Spot, ALayerNamedForTheSettingStillWins)
+{
+    const std::string doc = Customer_Doc("layered.pdf", 1);
+    ASSERT_EQ(Run({doc}), Cli_Ok) << err.str();
+    EXPECT_TRUE(Said("Half Cut : KissCut - 1 object")) << out.str();
+    EXPECT_TRUE(Said("Half Cut chosen automatically: the layer named as the half-cut setting")) << out.str();
+}
+
+}  // namespace
