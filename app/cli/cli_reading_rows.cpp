@@ -76,10 +76,12 @@ std::vector<TCli_Option_Row> Cli_Reading_Rows()
         Cli_Value(csMain, "--page", "N", "a page number from 1", "page to read (1 = first, the default)",
                   [](O& o, S& v) { return Read_Whole(v, 1, std::numeric_limits<int>::max(), o.Page); }),
         Cli_Value(csMain, "--half-cut", "NAME", "a layer name",
-                  "layer of the half-cut paths (default: the first\n"
-                  "visible layer of the page once the marks are read)",
+                  "layer of the half-cut paths, or spot:NAME for the\n"
+                  "paths in a spot colour (default: the first visible\n"
+                  "layer of the page once the marks are read)",
                   [](O& o, S& v) { return Take_Text(o.Half_Cut, v); }),
-        Cli_Value(csMain, "--full-cut", "NAME", "a layer name", "layer of the full-cut paths (default FlexCut)",
+        Cli_Value(csMain, "--full-cut", "NAME", "a layer name", "layer of the full-cut paths, or spot:NAME\n"
+                  "(default FlexCut)",
                   [](O& o, S& v) { return Take_Text(o.Full_Cut, v); }),
         Cli_Value(csMain, "--route", "STYLE", Route_Choices(false), "cutting order: " + Route_Choices(true),
                   [](O& o, S& v) { return Read_Route(v, o.Route); }),
