@@ -22,19 +22,25 @@ protected:
     // A page as artwork comes: no layers, art in process colours, two
     // kiss-cut outlines in CutContour (one spelled "Cut Contour" in a
     // DeviceN), one through cut in "Thru-cut" and a magenta box that only
-    // looks like a cut line.
+    // looks like a cut line. With kiss_layer, the art and its spot colours
+    // are on a layer "Art" and a layer "KissCut" holds a cut line of its own.
     std::string Customer_Doc(const std::string& name, int kiss_layer = 0)
     {
         TPDF_Fixture pdf;
         const std::string tint = "<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 1] /N 1 >>";
         pdf.Color_Spaces = "/CS2 [/DeviceN [/Cut#20Contour] /DeviceRGB " + tint + "] /CS3 [/Separation /Thru-cut /DeviceRGB " + tint + "]";
         const int kiss = kiss_layer ? pdf.Add_Layer("KissCut") : 0;
+        const int art = kiss_layer ? pdf.Add_Layer("Art") : 0;
         TFix_Content c;
+        if (art)
+            c.Layer(art);
         c.Fill_Cmyk(0, 1, 1, 0).Rect(30, 30, 40, 40).Fill();
         c.Stroke_Spot(1).Rect(25, 25, 50, 50).Stroke();
         c.Raw("/CS2 CS 1 SCN").Rect(100, 25, 50, 50).Stroke();
         c.Raw("/CS3 CS 1 SCN").Rect(10, 10, 180, 80).Stroke();
         c.Stroke_Rgb(1, 0, 1).Rect(160, 30, 20, 20).Stroke();
+        if (art)
+            c.End();
         if (kiss)
             c.Layer(kiss).Stroke_Rgb(1, 0, 0).Rect(60, 40, 10, 10).Stroke().End();
         pdf.Add_Page(200, 100).Contents.push_back(c.Str());
