@@ -174,6 +174,7 @@ TBest_Result TBest_Search::Run()
             res.Reversed[size_t(i)] = Flip_[size_t(i)];
     }
     res.Travel = Window_Cost(0, N_ - 1);
+    res.Cut_Short = Stopped_;
     return res;
 }
 

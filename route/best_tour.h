@@ -36,6 +36,9 @@ struct TBest_Result {
     std::vector<char> Reversed;    // per item: open item cut end to start
     std::vector<int> Entry;        // per item: index into Verts of a closed item's entry
     double Travel = 0;             // origin to the first start, then each end to the next start
+    // The clock ended the search before its own rounds did: the tour is the
+    // best found by then, and another run may find another one.
+    bool Cut_Short = false;
 };
 
 // Before[i] lists the items that must be cut before item i (the items it
