@@ -53,9 +53,9 @@ TRoute_Page Clustered_Page(int n, unsigned seed)
     const int clusters = std::max(1, n / 40);
     std::vector<TfPt> centres;
     for (int c = 0; c < clusters; ++c) centres.push_back({static_cast<float>(x(rng)), static_cast<float>(y(rng))});
-    // The spread of a cluster: a quarter of the spacing its count would have
+    // The spread of a cluster: a tenth of the spacing its count would have
     // over the page, so clusters rarely touch.
-    const double spread = 0.25 * Spacing(clusters), s = spread / 6;
+    const double spread = 0.1 * Spacing(clusters), s = spread / 4;
     TRoute_Page page;
     for (int i = 0; i < n; ++i) {
         TfPt m = centres[size_t(i % clusters)];
