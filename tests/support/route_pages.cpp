@@ -144,6 +144,7 @@ double Restarts_Reference(const TRoute_Page& page, int runs, double kicks_per_it
         TBest_Params p;
         p.Kicks_Per_Item = kicks_per_item;
         p.Time_Limit_S = seconds_each;
+        p.Rounds_For_S = 0;
         p.Seed = 1000u + static_cast<unsigned>(r);
         best = std::min(best, Best_Tour(page.Items, page.Before, p).Travel);
     }

@@ -36,6 +36,7 @@ TRoute_Page Unconstrained(TRoute_Page page);
 // starting at their first vertex, open ones two-point strokes.
 TObj_List Page_Objs(const TRoute_Page& page);
 
-// The best travel of several long runs with different seeds: the reference
-// that a default run is compared with.
+// The best travel of several long runs with different seeds, each of
+// kicks_per_item perturbation rounds per object: the reference that a
+// default run is compared with.
 double Restarts_Reference(const TRoute_Page& page, int runs, double kicks_per_item, double seconds_each);
