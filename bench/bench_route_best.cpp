@@ -1,17 +1,17 @@
-// The best route on random pages, with its quality as counters:
+// The best route on generated pages, with its quality as counters:
+// - travel and seconds: the tour of a default run (2 s limit) and its time;
+//   cut = 1 when the clock, not the search's own rounds, ended it;
 // - vs_greedy: travel / the plain greedy chain (nearest start, objects as
-//   drawn, no precedence); targets 0.85 on 1 000 and 10 000 closed shapes
-//   and 0.70 on 500 open strokes;
-// - vs_ref: travel / the best of 8 long runs of the same search with
-//   other seeds and 40 perturbation rounds per object (the reference is
-//   this optimiser's own long randomised runs, not a lower bound); target
-//   1.04 on 200 to 2 000 closed shapes;
-// - nests of 4 rings: vs_free is travel / the reference of the same page
-//   without the inside-first rule (target 1.10) and late counts the inner
-//   rings cut after their enclosure (target 0);
-// - time: 10 000 objects under 1 s and 100 000 under 10 s, growth close to
-//   n log n (the Complexity line, up to the first local optimum); the whole
-//   route step on path objects (BM_Route_Best_Step) for the same counts.
+//   drawn, no precedence);
+// - vs_ref, with --ref_seconds=S only: travel / the same search given S
+//   seconds (scripts/bench-route-best runs it with 60), the long-run
+//   reference the table in docs/DEVELOPING.md is measured against; the
+//   reference runs are too long for a routine benchmark run;
+// - nests of 4 rings: late counts the inner rings cut after their
+//   enclosure (target 0);
+// - time: growth close to n log n up to the first local optimum (the
+//   Complexity line); the whole route step on path objects
+//   (BM_Route_Best_Step) on 10 000 and 100 000 objects.
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "route/best_tour.h"
 #include "route/route_driver.h"
@@ -19,33 +19,73 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstring>
+#include <string>
+
 namespace {
 
-TBest_Result Run_Default(benchmark::State& state, const TRoute_Page& page)
+// Seconds of the reference run; 0 leaves it out.
+double Ref_Seconds = 0;
+
+enum TPage_Kind { pkRandom, pkClustered, pkOpen, pkNested };
+
+TRoute_Page Make_Page(int kind, int n)
 {
-    TBest_Result r;
-    for (auto _ : state) {
-        r = Best_Tour(page.Items, page.Before, TBest_Params{});
-        benchmark::DoNotOptimize(r.Travel);
+    switch (kind) {
+    case pkClustered: return Clustered_Page(n, 17);
+    case pkOpen: return Random_Open_Page(n, 9);
+    case pkNested: return Nested_Page(n / 4, 4, 10);
+    default: return Random_Closed_Page(n, 7);
     }
-    return r;
 }
 
-void BM_Best_Closed(benchmark::State& state)
+int Late_Count(const TRoute_Page& page, const std::vector<int>& order)
 {
-    const int n = static_cast<int>(state.range(0));
-    TRoute_Page page = Random_Closed_Page(n, 7);
-    TBest_Result r = Run_Default(state, page);
-    state.counters["vs_greedy"] = r.Travel / Greedy_Travel(page.Items, TfPt{});
-    if (state.range(1)) state.counters["vs_ref"] = r.Travel / Restarts_Reference(page, 8, 40, 60);
-    state.SetComplexityN(n);
+    std::vector<int> pos(order.size());
+    for (size_t k = 0; k < order.size(); ++k) pos[size_t(order[k])] = static_cast<int>(k);
+    int late = 0;
+    for (size_t i = 0; i < page.Before.size(); ++i)
+        for (int inner : page.Before[i]) late += pos[size_t(inner)] > pos[i];
+    return late;
 }
-BENCHMARK(BM_Best_Closed)
-    ->Args({200, 1})
-    ->Args({1000, 1})
-    ->Args({2000, 1})
-    ->Args({10000, 0})
-    ->Args({100000, 0})
+
+// One default run per page kind and count: args {kind, objects}.
+void BM_Best_Page(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0)), n = static_cast<int>(state.range(1));
+    TRoute_Page page = Make_Page(kind, n);
+    TBest_Result r;
+    double seconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        r = Best_Tour(page.Items, page.Before, TBest_Params{});
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(r.Travel);
+    }
+    state.counters["travel"] = r.Travel;
+    state.counters["seconds"] = seconds;
+    state.counters["cut"] = r.Cut_Short ? 1 : 0;
+    state.counters["late"] = Late_Count(page, r.Order);
+    if (n <= 20000) state.counters["vs_greedy"] = r.Travel / Greedy_Travel(page.Items, TfPt{});
+    if (Ref_Seconds > 0) {
+        TBest_Params ref;
+        ref.Time_Limit_S = Ref_Seconds;
+        double t = Best_Tour(page.Items, page.Before, ref).Travel;
+        state.counters["ref"] = t;
+        state.counters["vs_ref"] = r.Travel / t;
+    }
+}
+BENCHMARK(BM_Best_Page)
+    ->ArgNames({"kind", "n"})
+    ->Args({pkRandom, 200})
+    ->Args({pkRandom, 1000})
+    ->Args({pkClustered, 1000})
+    ->Args({pkOpen, 500})
+    ->Args({pkNested, 240})
+    ->Args({pkRandom, 10000})
+    ->Args({pkClustered, 10000})
+    ->Args({pkRandom, 100000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -71,32 +111,6 @@ BENCHMARK(BM_Best_Closed_Time)
     ->Iterations(1)
     ->Complexity(benchmark::oNLogN);
 
-void BM_Best_Open(benchmark::State& state)
-{
-    const int n = static_cast<int>(state.range(0));
-    TRoute_Page page = Random_Open_Page(n, 9);
-    TBest_Result r = Run_Default(state, page);
-    state.counters["vs_greedy"] = r.Travel / Greedy_Travel(page.Items, TfPt{});
-    state.counters["vs_ref"] = r.Travel / Restarts_Reference(page, 8, 40, 60);
-}
-BENCHMARK(BM_Best_Open)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_Best_Nested(benchmark::State& state)
-{
-    TRoute_Page page = Nested_Page(60, 4, 10);
-    TBest_Result r = Run_Default(state, page);
-    std::vector<int> pos(page.Items.size());
-    for (size_t k = 0; k < r.Order.size(); ++k) pos[size_t(r.Order[k])] = static_cast<int>(k);
-    int late = 0;
-    for (size_t i = 0; i < page.Before.size(); ++i)
-        for (int inner : page.Before[i]) late += pos[size_t(inner)] > pos[i];
-    state.counters["late"] = late;
-    state.counters["vs_greedy"] = r.Travel / Greedy_Travel(page.Items, TfPt{});
-    state.counters["vs_free"] = r.Travel / Restarts_Reference(Unconstrained(page), 8, 40, 60);
-    state.counters["vs_ref"] = r.Travel / Restarts_Reference(page, 8, 40, 60);
-}
-BENCHMARK(BM_Best_Nested)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 // The whole route step on path objects: containment, search, turning the
 // objects and measuring the routed list.
 void BM_Route_Best_Step(benchmark::State& state)
@@ -119,4 +133,20 @@ BENCHMARK(BM_Route_Best_Step)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillise
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Our own option first: Google Benchmark refuses flags it does not know.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--ref_seconds=", 14) == 0)
+            Ref_Seconds = std::stod(argv[i] + 14);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

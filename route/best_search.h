@@ -25,23 +25,34 @@ inline double Dist(TfPt a, TfPt b)
 constexpr double kEps = 1e-6;
 // Neighbours kept per object.
 constexpr int kNeighbours = 10;
+// Neighbours added per quadrant around each object, and how many rings of
+// the grid their search looks through at most.
+constexpr int kPer_Quadrant = 2;
+constexpr int kQuadrant_Rings = 6;
+// Above this many objects the quadrant neighbours are left out: the first
+// local optimum takes all the time there is.
+constexpr int kMax_Quadrant_Items = 50000;
 // Vertices of a closed object offered to the nearest searches; the entry
 // re-pick still looks at all of them.
 constexpr int kMax_Anchor_Verts = 16;
 // Vertices of a closed object the neighbour search starts from.
 constexpr int kMax_Nbr_Verts = 8;
-// Vertices a move may try as a new entry while it places a closed object.
-constexpr int kMax_Move_Verts = 32;
-// Positions one perturbation mixes and then repairs.
+// Vertices a move may try as a new entry while it places a closed object;
+// the shortest-path choice of entries takes all of them afterwards.
+constexpr int kMax_Move_Verts = 64;
+// Positions the short-stretch perturbation mixes.
 constexpr int kKick_Window = 40;
 // Longest stretch an Or-opt move carries: a nest of rings must fit.
 constexpr int kMax_Or_Len = 8;
 // Longest stretch turned group by group.
 constexpr int kMax_Group_Len = 100;
-// Closed objects with more vertices keep their entry in Best_Entries.
-constexpr int kMax_DP_Verts = 32;
 // Perturbation rounds every page of up to 200 objects gets in full.
 constexpr long kMin_Kicks = 8000;
+// Rounds per object at most, so that a tiny page ends early.
+constexpr long kMax_Kicks_Per_Item = 1000;
+// Moves tried (Improve calls) per second of search on a typical machine,
+// counted low so that the rounds end before the clock.
+constexpr double kWork_Per_S = 3.5e5;
 
 std::vector<TBest_Anchor> Make_Anchors(const std::vector<TBest_Item>& items, int max_verts);
 
@@ -76,6 +87,7 @@ private:
     }
 
     void Build_Neighbours();
+    void Add_Quadrant_Neighbours();
     void Greedy();
     bool Time_Up();
 
@@ -87,6 +99,9 @@ private:
     bool Try_Group_Reverse(int lo, int hi);
     void Inside_First(int lo, int hi);
     bool Best_Entries();
+    void Choice_Pts(int x, int c, TfPt& in, TfPt& out) const;
+    int Choice_Count(int x) const;
+    void Relax_Layer(int p_first, int p_count, int first, int count);
     double Reverse_Delta(int lo, int hi) const;
     bool Reverse_Ok(int lo, int hi) const;
     void Reverse(int lo, int hi);
@@ -98,6 +113,16 @@ private:
     double Window_Cost(int lo, int hi) const;
     void Kicks();
     bool Kick(std::mt19937& rng);
+    bool Pick_Cuts(std::mt19937& rng, int c[3]);
+    bool Bridge(const int c[3]);
+    double Link(int p, int q) const;
+    // The journal of a perturbation round: what the tour held before each
+    // change, so that a round that does not pay is undone.
+    void Journal_Start();
+    void Log_Span(int lo, int hi);
+    void Set_Entry(int x, int v);
+    void Toggle_Flip(int x);
+    void Rollback();
 
     const std::vector<TBest_Item>& Items_;
     const std::vector<std::vector<int>>& Before_;
@@ -115,6 +140,24 @@ private:
     std::chrono::steady_clock::time_point Deadline_;
     bool Stopped_ = false;
     int Clock_Count_ = 0;
+    bool Has_Before_ = false;
+    // Moves tried so far, and how many the time given allows.
+    long Work_ = 0;
+    double Work_Budget_ = 0;
+    // The travel change since the journal started.
+    double Gain_ = 0;
+    struct TSpan {
+        int Lo, Len;
+        size_t Off;
+    };
+    bool Journal_ = false;
+    std::vector<TSpan> Spans_;
+    std::vector<int> Span_Data_;
+    std::vector<std::pair<int, int>> Entry_Log_, Flip_Log_;
+    // Scratch of Best_Entries: per choice of every position.
+    std::vector<TfPt> Dp_In_, Dp_Out_;
+    std::vector<double> Dp_Cost_, Dp_Key_;
+    std::vector<int> Dp_Back_, Dp_Order_;
 };
 
 }  // namespace best_detail

@@ -14,6 +14,9 @@ TBest_Search::TBest_Search(const std::vector<TBest_Item>& items, const std::vect
     After_.assign(size_t(N_), {});
     for (int i = 0; i < N_; ++i)
         for (int c : Before_[size_t(i)]) After_[size_t(c)].push_back(i);
+    for (const auto& b : Before_) Has_Before_ = Has_Before_ || !b.empty();
+    const double for_s = P_.Rounds_For_S < 0 ? P_.Time_Limit_S : P_.Rounds_For_S;
+    Work_Budget_ = kWork_Per_S * std::max(0.0, for_s);
     Entry_.assign(size_t(N_), 0);
     Flip_.assign(size_t(N_), 0);
     Pos_.assign(size_t(N_), 0);

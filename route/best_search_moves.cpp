@@ -37,11 +37,12 @@ bool TBest_Search::Reverse_Ok(int lo, int hi) const
 
 void TBest_Search::Reverse(int lo, int hi)
 {
+    Log_Span(lo, hi);
     std::reverse(Tour_.begin() + lo, Tour_.begin() + hi + 1);
     for (int k = lo; k <= hi; ++k) {
         int x = Tour_[size_t(k)];
         Pos_[size_t(x)] = k;
-        if (!(Items_[size_t(x)].Closed)) Flip_[size_t(x)] ^= 1;
+        if (!(Items_[size_t(x)].Closed)) Toggle_Flip(x);
     }
 }
 
@@ -94,6 +95,7 @@ bool TBest_Search::Try_Reverse(int a)
         return false;
     }
     Reverse(b_lo, b_hi);
+    Gain_ += best;
     Push_Pos(b_lo - 1);
     Push_Pos(b_lo);
     Push_Pos(b_hi);
@@ -108,6 +110,7 @@ void TBest_Search::Inside_First(int lo, int hi)
 {
     const int len = hi - lo + 1;
     std::vector<int> seq(Tour_.begin() + lo, Tour_.begin() + hi + 1);
+    Log_Span(lo, hi);
     std::vector<int> waiting(size_t(len), 0);
     for (int k = 0; k < len; ++k)
         for (int child : Before_[size_t(seq[size_t(k)])])
@@ -140,18 +143,21 @@ bool TBest_Search::Try_Group_Reverse(int lo, int hi)
     std::vector<int> saved(Tour_.begin() + lo, Tour_.begin() + hi + 1);
     Reverse(lo, hi);
     Inside_First(lo, hi);
-    if (Window_Cost(lo, hi) < before - kEps) {
+    const double after = Window_Cost(lo, hi);
+    if (after < before - kEps) {
+        Gain_ += after - before;
         Push_Pos(lo - 1);
         Push_Pos(lo);
         Push_Pos(hi);
         Push_Pos(hi + 1);
         return true;
     }
+    Log_Span(lo, hi);
     for (int k = lo; k <= hi; ++k) {
         int x = saved[size_t(k - lo)];
         Tour_[size_t(k)] = x;
         Pos_[size_t(x)] = k;
-        if (!Items_[size_t(x)].Closed) Flip_[size_t(x)] ^= 1;
+        if (!Items_[size_t(x)].Closed) Toggle_Flip(x);
     }
     return false;
 }
@@ -187,6 +193,7 @@ bool TBest_Search::Move_Ok(int lo, int hi, int g, bool rev) const
 void TBest_Search::Move(int lo, int hi, int g, bool rev, int entry)
 {
     int len = hi - lo + 1, from, to;
+    Log_Span(std::min(lo, g), std::max(hi, g - 1));
     if (g > hi + 1) {
         std::rotate(Tour_.begin() + lo, Tour_.begin() + hi + 1, Tour_.begin() + g);
         from = lo;
@@ -200,7 +207,7 @@ void TBest_Search::Move(int lo, int hi, int g, bool rev, int entry)
     }
     for (int k = from; k <= to; ++k) Pos_[size_t(Tour_[size_t(k)])] = k;
     if (rev) Reverse(lo, lo + len - 1);
-    if (entry >= 0) Entry_[size_t(Tour_[size_t(lo)])] = entry;
+    if (entry >= 0) Set_Entry(Tour_[size_t(lo)], entry);
 }
 
 // Or-opt: one to three objects around a move to a gap next to a neighbour,
@@ -263,6 +270,7 @@ bool TBest_Search::Try_Or_Opt(int a)
     Push_Pos(b_g);
     int moved_first = Tour_[size_t(b_lo)], moved_last = Tour_[size_t(b_hi)];
     Move(b_lo, b_hi, b_g, b_rev, b_entry);
+    Gain_ += best;
     Push(moved_first);
     Push(moved_last);
     return true;
@@ -288,7 +296,8 @@ bool TBest_Search::Try_Entry(int a)
         }
     }
     if (best_v == cur) return false;
-    Entry_[size_t(a)] = best_v;
+    Gain_ += best - cost(cur);
+    Set_Entry(a, best_v);
     Push_Pos(i - 1);
     Push_Pos(i + 1);
     return true;
@@ -308,6 +317,7 @@ void TBest_Search::Local_Search()
         Queued_[size_t(a)] = 0;
         int k = Pos_[size_t(a)];
         if (k < Lo_ || k > Hi_) continue;
+        ++Work_;
         if (Improve(a)) Push(a);
     }
     for (int x : Queue_) Queued_[size_t(x)] = 0;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The best route's search: a greedy tour over entry points that honours
 // the cut-inside-first order, improved by 2-opt and Or-opt moves (with
-// path reversal and entry re-pick) over neighbour lists with don't-look
-// bits, then by small perturbations that are kept only when they shorten
-// the travel.
+// path reversal and entry re-pick) over neighbour lists (the nearest
+// objects by their vertices, and the nearest in each quadrant) with
+// don't-look bits, an exact choice of entries for the order found, then
+// double bridges repaired by the same moves and kept only when they
+// shorten the travel.
 #include "route/best_tour.h"
 
 #include "route/best_search.h"

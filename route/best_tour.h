@@ -24,9 +24,14 @@ struct TBest_Params {
     TfPt Origin;
     // The search stops after this many seconds with the best tour so far.
     double Time_Limit_S = 2;
+    // The perturbation rounds go on for the work a typical machine does in
+    // this many seconds (negative: Time_Limit_S), counted in moves tried, not
+    // in time: the tour then depends on the page and these values alone
+    // unless the clock comes first.
+    double Rounds_For_S = -1;
     // Perturbation rounds after the first local optimum, per object (at
-    // least 8 000 in all, or 40 per object on smaller pages); 0 keeps the
-    // first local optimum. The seed makes the rounds repeatable.
+    // least 8 000 in all, or 40 per object on smaller pages), at least; 0
+    // keeps the first local optimum. The seed makes the rounds repeatable.
     double Kicks_Per_Item = 0.5;
     unsigned Seed = 1;
 };
@@ -36,6 +41,9 @@ struct TBest_Result {
     std::vector<char> Reversed;    // per item: open item cut end to start
     std::vector<int> Entry;        // per item: index into Verts of a closed item's entry
     double Travel = 0;             // origin to the first start, then each end to the next start
+    // The clock ended the search before its own rounds did: the tour is the
+    // best found by then, and another run may find another one.
+    bool Cut_Short = false;
 };
 
 // Before[i] lists the items that must be cut before item i (the items it

@@ -22,7 +22,7 @@ std::vector<TBest_Item> Best_Items(const TObj_List& objs)
     return items;
 }
 
-void Route_Best(const TRoute_Params& params, TObj_List& objs)
+bool Route_Best(const TRoute_Params& params, TObj_List& objs)
 {
     std::vector<TBest_Item> items = Best_Items(objs);
     TBest_Params search;
@@ -35,4 +35,5 @@ void Route_Best(const TRoute_Params& params, TObj_List& objs)
         if (items[i].Closed && r.Entry[i] > 0) Obj_Rotate_Start(*objs[i], static_cast<size_t>(r.Entry[i]) + 1);
     }
     Apply_Order(objs, r.Order);
+    return !r.Cut_Short;
 }

@@ -13,5 +13,6 @@ std::vector<TBest_Item> Best_Items(const TObj_List& objs);
 
 // Reorders objs, reverses the open objects the tour cuts backwards and
 // rotates the closed ones to their entry vertex. The search starts at
-// params.Origin and stops after params.Time_Limit_S seconds.
-void Route_Best(const TRoute_Params& params, TObj_List& objs);
+// params.Origin and stops after params.Time_Limit_S seconds at the latest;
+// returns false when that limit, not the search, ended it.
+bool Route_Best(const TRoute_Params& params, TObj_List& objs);

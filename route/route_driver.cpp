@@ -124,8 +124,11 @@ void Optimize_Route_Best(const TLog_Sink& log, TObj_List& objs, const TRoute_Par
 {
     TTime_Lap lap;
     lap.Lap_Start();
-    if (params.Level != rlNone && !objs.empty())
-        Route_Best(params, objs);
+    // Within its time the search's result depends on the page alone; the
+    // user learns when the clock ended it, as a slower machine or a larger
+    // page can give another tour.
+    if (params.Level != rlNone && !objs.empty() && !Route_Best(params, objs))
+        log("  Route-Best: the time limit (" + Fmt("%g", params.Time_Limit_S) + " s) ended the search; its best tour so far is kept");
     // Route Best reverses paths and moves entry points: everything is
     // built again.
     Finish_Step(log, objs, params, reports, lap, "  Optimize Route-Best (", false);

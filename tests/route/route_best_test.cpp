@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <random>
 #include <set>
 
 namespace {
@@ -38,12 +40,13 @@ struct TQuality_Case {
 
 TRoute_Page Nests_Of(int nests, unsigned seed) { return Nested_Page(nests, 4, seed); }
 
-// The default search with a clock far beyond its rounds: the rounds, not a
-// busy or instrumented machine's speed, end the search, so the tour is the
-// same on every run.
+// The default search (rounds sized for the default 2 s) with a clock far
+// beyond its rounds: the rounds, not a busy or instrumented machine's speed,
+// end the search, so the tour is the same on every run.
 TBest_Params Rounds_Bound()
 {
     TBest_Params params;
+    params.Rounds_For_S = params.Time_Limit_S;
     params.Time_Limit_S = 60;
     return params;
 }
@@ -268,4 +271,184 @@ TEST(Obj_Turn, Rotation_Starts_At_The_Vertex_And_Keeps_Each_Operation)
     EXPECT_EQ(Obj_End_Pt(obj), (TfPt{10, 10}));
     EXPECT_EQ(obj.Ops.back().Line_Mark, 3);
     EXPECT_EQ(obj.Ops.back().Pt[0], (TfPt{10, 0}));
+}
+
+namespace {
+
+// The shortest travel over every choice of entries and directions for the
+// order r.Order: all combinations tried, for small pages.
+double Brute_Entries(const std::vector<TBest_Item>& items, const std::vector<int>& order, TfPt origin)
+{
+    TBest_Result r;
+    r.Order = order;
+    r.Reversed.assign(items.size(), 0);
+    r.Entry.assign(items.size(), 0);
+    double best = INFINITY;
+    std::function<void(size_t)> walk = [&](size_t k) {
+        if (k == order.size()) {
+            best = std::min(best, Best_Travel(items, r, origin));
+            return;
+        }
+        const TBest_Item& it = items[size_t(order[k])];
+        const int choices = it.Fixed ? 1 : it.Closed ? static_cast<int>(it.Verts.size()) : 2;
+        for (int c = 0; c < choices; ++c) {
+            if (it.Closed && !it.Fixed)
+                r.Entry[size_t(order[k])] = c;
+            else
+                r.Reversed[size_t(order[k])] = static_cast<char>(c);
+            walk(k + 1);
+        }
+    };
+    walk(0);
+    return best;
+}
+
+struct TEntry_Case {
+    const char* Name;
+    int Closed, Open, Fixed;
+    int Verts;
+};
+
+void PrintTo(const TEntry_Case& c, std::ostream* os) { *os << c.Name; }
+
+// Objects whose vertices lie on rings of very different sizes, close
+// together, so that the entry and the order depend on each other.
+std::vector<TBest_Item> Mixed_Items(const TEntry_Case& c, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<TBest_Item> items;
+    auto pt = [&](double cx, double cy, double r) {
+        double a = 6.283185307 * u(rng);
+        return TfPt{static_cast<float>(cx + r * std::cos(a)), static_cast<float>(cy + r * std::sin(a))};
+    };
+    for (int i = 0; i < c.Closed + c.Open + c.Fixed; ++i) {
+        double cx = 100 * u(rng), cy = 100 * u(rng), r = 5 + 40 * u(rng);
+        TBest_Item it;
+        if (i < c.Closed) {
+            it.Closed = true;
+            for (int v = 0; v < c.Verts; ++v) it.Verts.push_back(pt(cx, cy, r));
+        } else {
+            it.Verts = {pt(cx, cy, r), pt(cx, cy, r)};
+            it.Fixed = i >= c.Closed + c.Open;
+        }
+        items.push_back(it);
+    }
+    return items;
+}
+
+class Best_Entry_Choice : public ::testing::TestWithParam<TEntry_Case> {};
+
+}  // namespace
+
+// For the order it returns, the tour's entries and directions are the best
+// of all combinations, including vertices far from the drawing's start.
+TEST_P(Best_Entry_Choice, Matches_Every_Combination_For_Its_Order)
+{
+    const TEntry_Case& c = GetParam();
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::vector<TBest_Item> items = Mixed_Items(c, seed);
+        std::vector<std::vector<int>> before(items.size());
+        TBest_Result r = Best_Tour(items, before, Rounds_Bound());
+        EXPECT_NEAR(r.Travel, Best_Travel(items, r, TfPt{}), 1e-6 * r.Travel);
+        EXPECT_NEAR(r.Travel, Brute_Entries(items, r.Order, TfPt{}), 1e-6 * r.Travel) << "seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, Best_Entry_Choice,
+                         ::testing::Values(TEntry_Case{"Closed5x6", 5, 0, 0, 6},
+                                           TEntry_Case{"Closed3x40", 3, 0, 0, 40},
+                                           TEntry_Case{"Closed9x3", 9, 0, 0, 3},
+                                           TEntry_Case{"Mixed", 3, 3, 1, 5},
+                                           TEntry_Case{"OpenAndFixed", 0, 6, 3, 2}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+namespace {
+
+struct TPage_Case {
+    const char* Name;
+    TRoute_Page (*Make)();
+};
+
+void PrintTo(const TPage_Case& c, std::ostream* os) { *os << c.Name; }
+
+TRoute_Page Clusters_800() { return Clustered_Page(800, 4); }
+TRoute_Page Nests_50() { return Nested_Page(50, 4, 3); }
+TRoute_Page Nests_And_Strokes()
+{
+    TRoute_Page page = Nested_Page(30, 3, 8);
+    for (const TBest_Item& it : Random_Open_Page(150, 9).Items) {
+        page.Items.push_back(it);
+        page.Before.push_back({});
+    }
+    return page;
+}
+TRoute_Page Open_600() { return Random_Open_Page(600, 13); }
+
+class Best_Pages : public ::testing::TestWithParam<TPage_Case> {};
+
+// Rounds for a fraction of the default time, the clock far beyond them.
+TBest_Params Short_Rounds()
+{
+    TBest_Params params = Rounds_Bound();
+    params.Rounds_For_S = 0.3;
+    return params;
+}
+
+}  // namespace
+
+// Every object once, inner rings first, the travel the one reported, and
+// the same tour on a second run.
+TEST_P(Best_Pages, Valid_Repeatable_Tour)
+{
+    TRoute_Page page = GetParam().Make();
+    TBest_Result a = Best_Tour(page.Items, page.Before, Short_Rounds());
+    EXPECT_FALSE(a.Cut_Short);
+    std::vector<int> sorted = a.Order;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t k = 0; k < sorted.size(); ++k) ASSERT_EQ(sorted[k], static_cast<int>(k));
+    EXPECT_EQ(Late_Count(page, a.Order), 0);
+    EXPECT_NEAR(a.Travel, Best_Travel(page.Items, a, TfPt{}), 1e-6 * a.Travel);
+    for (size_t i = 0; i < page.Items.size(); ++i)
+        if (page.Items[i].Closed) EXPECT_LT(a.Entry[i], static_cast<int>(page.Items[i].Verts.size()));
+    TBest_Result b = Best_Tour(page.Items, page.Before, Short_Rounds());
+    EXPECT_EQ(a.Order, b.Order);
+    EXPECT_EQ(a.Reversed, b.Reversed);
+    EXPECT_EQ(a.Entry, b.Entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, Best_Pages,
+                         ::testing::Values(TPage_Case{"Clusters800", Clusters_800}, TPage_Case{"Nests50", Nests_50},
+                                           TPage_Case{"NestsAndStrokes", Nests_And_Strokes}, TPage_Case{"Open600", Open_600}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A clock that runs out at once still gives a whole tour, and says so.
+TEST(Best_Tour, Clock_Out_Is_Reported)
+{
+    TRoute_Page page = Random_Closed_Page(3000, 5);
+    TBest_Params params;
+    params.Time_Limit_S = 0;
+    TBest_Result r = Best_Tour(page.Items, page.Before, params);
+    EXPECT_TRUE(r.Cut_Short);
+    EXPECT_EQ(r.Order.size(), page.Items.size());
+    EXPECT_NEAR(r.Travel, Best_Travel(page.Items, r, TfPt{}), 1e-6 * r.Travel);
+}
+
+// The step's log says when the clock, not the search, ended the route.
+TEST(Route_Best, Log_Says_When_The_Limit_Ended_It)
+{
+    for (float limit : {0.0f, 60.0f}) {
+        TRoute_Page page = Random_Closed_Page(limit > 0 ? 50 : 3000, 4);
+        TObj_List objs = Page_Objs(page);
+        TRoute_Params params;
+        params.Style = rsRoute_Best;
+        params.Time_Limit_S = limit;
+        TReports reports;
+        std::vector<std::string> lines;
+        const TLog_Sink log{std::function<void(const std::string&)>([&](const std::string& l) { lines.push_back(l); })};
+        Optimize_Route_Best(log, objs, params, reports);
+        bool said = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("time limit") != std::string::npos; });
+        EXPECT_EQ(said, limit == 0) << "limit " << limit;
+        EXPECT_EQ(objs.size(), page.Items.size());
+    }
 }

@@ -44,6 +44,31 @@ TRoute_Page Random_Closed_Page(int n, unsigned seed)
     return page;
 }
 
+TRoute_Page Clustered_Page(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> x(0, kRoute_Page_W), y(0, kRoute_Page_H), u(0, 1);
+    std::normal_distribution<double> g(0, 1);
+    std::uniform_int_distribution<int> k(4, 8);
+    const int clusters = std::max(1, n / 40);
+    std::vector<TfPt> centres;
+    for (int c = 0; c < clusters; ++c) centres.push_back({static_cast<float>(x(rng)), static_cast<float>(y(rng))});
+    // The spread of a cluster: a tenth of the spacing its count would have
+    // over the page, so clusters rarely touch.
+    const double spread = 0.1 * Spacing(clusters), s = spread / 4;
+    TRoute_Page page;
+    for (int i = 0; i < n; ++i) {
+        TfPt m = centres[size_t(i % clusters)];
+        TfPt c{static_cast<float>(m.X + spread * g(rng)), static_cast<float>(m.Y + spread * g(rng))};
+        TBest_Item it;
+        it.Closed = true;
+        it.Verts = Ring(c, s * (0.1 + 0.25 * u(rng)), k(rng), 2 * kPi * u(rng));
+        page.Items.push_back(std::move(it));
+    }
+    page.Before.assign(page.Items.size(), {});
+    return page;
+}
+
 TRoute_Page Random_Open_Page(int n, unsigned seed)
 {
     std::mt19937 rng(seed);
@@ -119,6 +144,7 @@ double Restarts_Reference(const TRoute_Page& page, int runs, double kicks_per_it
         TBest_Params p;
         p.Kicks_Per_Item = kicks_per_item;
         p.Time_Limit_S = seconds_each;
+        p.Rounds_For_S = 0;
         p.Seed = 1000u + static_cast<unsigned>(r);
         best = std::min(best, Best_Tour(page.Items, page.Before, p).Travel);
     }

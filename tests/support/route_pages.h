@@ -20,6 +20,10 @@ struct TRoute_Page {
 
 // n closed polygons of 4 to 8 vertices spread uniformly over the page.
 TRoute_Page Random_Closed_Page(int n, unsigned seed);
+// n small closed polygons in clusters of about 40 around random centres, the
+// clusters far apart compared with the shapes inside them: the kind of page
+// where the order of the clusters matters as much as the order inside each.
+TRoute_Page Clustered_Page(int n, unsigned seed);
 // n open strokes (a start and an end) of random direction and length.
 TRoute_Page Random_Open_Page(int n, unsigned seed);
 // nests nests of `rings` concentric 12-sided rings; inner rings come later
@@ -32,6 +36,7 @@ TRoute_Page Unconstrained(TRoute_Page page);
 // starting at their first vertex, open ones two-point strokes.
 TObj_List Page_Objs(const TRoute_Page& page);
 
-// The best travel of several long runs with different seeds: the reference
-// that a default run is compared with.
+// The best travel of several long runs with different seeds, each of
+// kicks_per_item perturbation rounds per object: the reference that a
+// default run is compared with.
 double Restarts_Reference(const TRoute_Page& page, int runs, double kicks_per_item, double seconds_each);
