@@ -2,18 +2,7 @@
 #include "app/core_options.h"
 
 #include "app/common/num_text.h"
-
-namespace {
-
-std::string Upper_Ascii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-}  // namespace
+#include "core/text_format.h"
 
 void Rotate_Next(TCoreOptions& options)
 {

@@ -102,3 +102,11 @@ std::string Fixed_Pair(double a, double b, int decimals, int width)
   Append_Fixed_Pair(out, a, b, decimals, width);
   return out;
 }
+
+std::string Upper_Ascii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}

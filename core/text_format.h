@@ -22,3 +22,6 @@ void Append_Fixed(std::string& out, double v, int decimals, int width = 0);
 std::string Fixed_Pair(double a, double b, int decimals, int width = 0);
 // The same appended to out.
 void Append_Fixed_Pair(std::string& out, double a, double b, int decimals, int width = 0);
+
+// Upper case of the ASCII letters; other bytes (UTF-8 names) stay as they are.
+std::string Upper_Ascii(std::string s);

@@ -173,6 +173,9 @@ private:
     // may happen at opening or later, when an object is not where the file
     // says.
     void Tell_Repair(TLib_Doc& d);
+    // Loads page, hands it to run and drops it; false when the page could
+    // not be loaded or run said so (Last_Text_Fault then holds why).
+    bool On_Page(int page, const std::function<bool(fz_page*, std::string& error)>& run);
     // The canvas script of page, all of it or one spot colour's.
     std::string Page_Script(double dpi, int page, const TSpot_Pick* spot);
 

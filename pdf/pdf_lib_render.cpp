@@ -11,6 +11,7 @@
 #include "pdf/raster_art.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstring>
 
@@ -102,7 +103,7 @@ std::string TPDF_Lib::Render_Page_Spot_To_Text(double dpi, int page, const TSpot
     return Page_Script(dpi, page, &spot);
 }
 
-bool TPDF_Lib::Walk_Page(int page, TPage_Path_Sink& sink)
+bool TPDF_Lib::On_Page(int page, const std::function<bool(fz_page*, std::string&)>& run)
 {
     Last_Text_Fault_.clear();
     fz_page* p = Load_Page(page);
@@ -111,11 +112,22 @@ bool TPDF_Lib::Walk_Page(int page, TPage_Path_Sink& sink)
         return false;
     }
     std::string error;
-    const bool complete = Walk_Page_Paths(Ctx_, p, fz_identity, sink, &error);
+    const bool ok = run(p, error);
     fz_try(Ctx_) fz_drop_page(Ctx_, p);
     fz_catch(Ctx_) {}
-    if (!complete)
-        Last_Text_Fault_ = error.empty() ? "the page content could not be read in full" : error;
+    if (!ok)
+        Last_Text_Fault_ = error;
+    return ok;
+}
+
+bool TPDF_Lib::Walk_Page(int page, TPage_Path_Sink& sink)
+{
+    const bool complete = On_Page(page, [&](fz_page* p, std::string& error) {
+        const bool whole = Walk_Page_Paths(Ctx_, p, fz_identity, sink, &error);
+        if (!whole && error.empty())
+            error = "the page content could not be read in full";
+        return whole;
+    });
     if (TLib_Doc* d = Sel())
         Tell_Repair(*d);
     return complete;
@@ -123,19 +135,12 @@ bool TPDF_Lib::Walk_Page(int page, TPage_Path_Sink& sink)
 
 bool TPDF_Lib::Page_Raster_Art(int page, float dpi, float white_level, TArt_Mask& mask)
 {
-    Last_Text_Fault_.clear();
-    fz_page* p = Load_Page(page);
-    if (!p) {
-        Last_Text_Fault_ = Last_Error_;
+    return On_Page(page, [&](fz_page* p, std::string& error) {
+        if (Raster_Art_Mask(Ctx_, p, dpi, white_level, mask, &error))
+            return true;
+        error = "the page's images could not be drawn: " + error;
         return false;
-    }
-    std::string error;
-    const bool ok = Raster_Art_Mask(Ctx_, p, dpi, white_level, mask, &error);
-    fz_try(Ctx_) fz_drop_page(Ctx_, p);
-    fz_catch(Ctx_) {}
-    if (!ok)
-        Last_Text_Fault_ = "the page's images could not be drawn: " + error;
-    return ok;
+    });
 }
 
 std::string TPDF_Lib::Page_Script(double dpi, int page, const TSpot_Pick* spot)

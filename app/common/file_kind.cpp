@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/common/file_kind.h"
 
+#include "core/text_format.h"
+
 #include <array>
 
 namespace {
@@ -21,16 +23,6 @@ constexpr std::array<TKind_Text, 8> Kind_Texts{{
     {".DST", ofDST},
     {".MPF", ofMPF},
 }};
-
-// Only ASCII letters matter for the tests above; other bytes (UTF-8 names)
-// stay as they are.
-std::string Upper_Ascii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 }  // namespace
 

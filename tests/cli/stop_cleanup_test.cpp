@@ -173,6 +173,19 @@ protected:
         return pid;
     }
 
+    // A batch of big documents of these names, two at a time, every format.
+    pid_t Start_Batch(std::initializer_list<const char*> names, std::vector<std::string> extra)
+    {
+        std::vector<std::string> args;
+        for (const char* name : names)
+            args.push_back(Big_Doc(name));
+        for (const char* a : {"--format", "all", "--jobs", "2", "--out-dir"})
+            args.push_back(a);
+        args.push_back(out);
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Start(args);
+    }
+
     static bool Has_Temp(const std::string& folder)
     {
         std::error_code ec;
@@ -242,13 +255,7 @@ TEST_F(Cli_Stops, ASignalDuringASaveLeavesNoTemporary)
 
 TEST_F(Cli_Stops, ASecondInterruptEndsABatchWithItsWorkersAndTheirFiles)
 {
-    std::vector<std::string> args;
-    for (const char* name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf"})
-        args.push_back(Big_Doc(name));
-    for (const char* a : {"--format", "all", "--jobs", "2", "--report", "json", "--out-dir"})
-        args.push_back(a);
-    args.push_back(out);
-    const pid_t pid = Start(args);
+    const pid_t pid = Start_Batch({"a.pdf", "b.pdf", "c.pdf", "d.pdf"}, {"--report", "json"});
     ASSERT_GT(pid, 0);
     int status = 0;
     ASSERT_TRUE(Wait_For([&] { return Has_Temp(out) || ::waitpid(pid, &status, WNOHANG) == pid; }));
@@ -266,13 +273,7 @@ TEST_F(Cli_Stops, ASecondInterruptEndsABatchWithItsWorkersAndTheirFiles)
 
 TEST_F(Cli_Stops, ABatchKilledOutrightIsClearedUpAfter)
 {
-    std::vector<std::string> args;
-    for (const char* name : {"a.pdf", "b.pdf", "c.pdf"})
-        args.push_back(Big_Doc(name));
-    for (const char* a : {"--format", "all", "--jobs", "2", "--out-dir"})
-        args.push_back(a);
-    args.push_back(out);
-    const pid_t pid = Start(args);
+    const pid_t pid = Start_Batch({"a.pdf", "b.pdf", "c.pdf"}, {});
     ASSERT_GT(pid, 0);
     int status = 0;
     ASSERT_TRUE(Wait_For([&] { return Has_Temp(out) || ::waitpid(pid, &status, WNOHANG) == pid; }));
