@@ -69,6 +69,18 @@ private:
     std::set<std::string> Seen_;
 };
 
+// The spot colorants of the page being read, once it was asked for them.
+struct TPage_Colorants {
+    std::optional<std::vector<std::string>> Names;
+
+    const std::vector<std::string>& Of(TPDF_Page& page)
+    {
+        if (!Names)
+            Names = page.Spot_Colorants();
+        return *Names;
+    }
+};
+
 // Wires the core as the main window does: messages to out as they come
 // (flushed, so a long page shows progress; the step on the terminal's
 // progress line too), warnings to err, and the half-cut layer taken from
@@ -91,6 +103,9 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
     core.Comp()->OnWarning = [&out](const std::string& text, const std::string& caption) {
         out << caption << ": " << text << std::endl;
     };
+    // The page's spot colorants take a walk of the page: asked by both
+    // automatic choices, they are read once per page.
+    auto colorants = std::make_shared<TPage_Colorants>();
     if (opts.Half_Cut) {
         // A name holding a NUL cannot be typed; the messages show the NUL
         // as "\0", and a --half-cut given in that form takes that layer.
@@ -106,12 +121,11 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
                 }
         };
     } else {
-        core.OnPageLayer = [&core, &rule](TPDF_Page* page) {
+        core.OnPageLayer = [&core, &rule, colorants](TPDF_Page* page) {
             std::vector<std::string> names;
             page->Layers()->Visible_Names(names, "");
             const THalf_Cut_Pick pick = Auto_Half_Cut(names, core.Layer_HalfCut, core.Layer_FlexCut,
-                                                      [page] { return page->Spot_Colorants(); },
-                                                      TSpot_Names{}.Half_Cut);
+                                                      [&] { return colorants->Of(*page); }, TSpot_Names{}.Half_Cut);
             rule = pick.Rule;
             if (pick.Rule == hrSpot)
                 core.Layer_HalfCut = Spot_Source(pick.Spot);
@@ -123,15 +137,20 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
         // Without a full-cut layer of the setting's name, a spot colour
         // named as a through cut is the full cut.
         auto half_hook = std::move(core.OnPageLayer);
-        core.OnPageLayer = [&core, half_hook = std::move(half_hook)](TPDF_Page* page) {
+        core.OnPageLayer = [&core, colorants, half_hook = std::move(half_hook)](TPDF_Page* page) {
             if (half_hook)
                 half_hook(page);
             if (Is_Spot_Source(core.Layer_FlexCut) || page->Layers()->Exists(core.Layer_FlexCut))
                 return;
-            if (const auto spot = Pick_Spot(page->Spot_Colorants(), TSpot_Names{}.Full_Cut))
+            if (const auto spot = Pick_Spot(colorants->Of(*page), TSpot_Names{}.Full_Cut))
                 core.Layer_FlexCut = Spot_Source(*spot);
         };
     }
+    core.OnPageLayer = [colorants, hook = std::move(core.OnPageLayer)](TPDF_Page* page) {
+        colorants->Names.reset();
+        if (hook)
+            hook(page);
+    };
 }
 
 void Print_Cut_List(std::ostream& out, const char* label, const std::string& layer, const TObj_List& list,

@@ -8,6 +8,19 @@
 
 namespace {
 
+TEST(Colorant_Key, SpellingsOfOneInkAreOneKey)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"CutContour", "cutcontour"}, {"Cut Contour", "cutcontour"}, {"cut_contour", "cutcontour"},
+        {"CUT-CONTOUR", "cutcontour"}, {"Thru-cut", "thrucut"},      {"ThruCut", "thrucut"},
+        {"", ""},                      {"Perf 2", "perf2"},
+    };
+    for (const auto& [name, key] : cases)
+        EXPECT_EQ(Colorant_Key(name), key) << name;
+    // Letters beyond ASCII are left as they are.
+    EXPECT_NE(Colorant_Key("Schnitt\xC3\x84"), Colorant_Key("schnitt\xC3\xA4"));
+}
+
 TEST(Pick_Spot, TableOrderAndSpellings)
 {
     const TSpot_Names table;

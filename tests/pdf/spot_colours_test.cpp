@@ -13,19 +13,6 @@
 
 namespace {
 
-TEST(Colorant_Key, SpellingsOfOneInkAreOneKey)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"CutContour", "cutcontour"}, {"Cut Contour", "cutcontour"}, {"cut_contour", "cutcontour"},
-        {"CUT-CONTOUR", "cutcontour"}, {"Thru-cut", "thrucut"},      {"ThruCut", "thrucut"},
-        {"", ""},                      {"Perf 2", "perf2"},
-    };
-    for (const auto& [name, key] : cases)
-        EXPECT_EQ(Colorant_Key(name), key) << name;
-    // Letters beyond ASCII are left as they are.
-    EXPECT_NE(Colorant_Key("Schnitt\xC3\x84"), Colorant_Key("schnitt\xC3\xA4"));
-}
-
 // Each shape is a 5 x 5 square whose left edge x names it.
 class Spot_Read : public ::testing::Test {
 protected:
