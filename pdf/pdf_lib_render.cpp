@@ -145,21 +145,21 @@ bool TPDF_Lib::Page_Raster_Art(int page, float dpi, float white_level, TArt_Mask
 
 std::string TPDF_Lib::Page_Script(double dpi, int page, const TSpot_Pick* spot)
 {
-    fz_page* p = Load_Page(page);
-    if (!p) {
-        Last_Text_Fault_ = Last_Error_;
+    std::string text;
+    bool loaded = false;
+    On_Page(page, [&](fz_page* p, std::string& error) {
+        loaded = true;
+        Progress(true, 0);
+        bool complete = true;
+        text = Canvas_Script_Of_Page(Ctx_, p, float(dpi), &error, &complete, spot);
+        if (!error.empty())
+            Message("Page " + std::to_string(page) + ": " + error);
+        if (!complete && error.empty())
+            error = "the page content could not be read in full";
+        return complete;
+    });
+    if (!loaded)
         return {};
-    }
-    Progress(true, 0);
-    std::string error;
-    bool complete = true;
-    std::string text = Canvas_Script_Of_Page(Ctx_, p, float(dpi), &error, &complete, spot);
-    fz_try(Ctx_) fz_drop_page(Ctx_, p);
-    fz_catch(Ctx_) {}
-    if (!error.empty())
-        Message("Page " + std::to_string(page) + ": " + error);
-    if (!complete)
-        Last_Text_Fault_ = error.empty() ? "the page content could not be read in full" : error;
     if (TLib_Doc* d = Sel())
         Tell_Repair(*d);
     Progress(true, 100);
