@@ -48,6 +48,8 @@ struct TSpot_Names {
 
 // The colorant of the page (as the page spells it) that the names of the
 // table stand for, the table's order deciding; none when the page has none
-// of them.
+// of them. A colorant another list reads already (taken, a source as
+// "spot:NAME"; anything else takes nothing) is passed over: its paths
+// would be cut twice.
 std::optional<std::string> Pick_Spot(const std::vector<std::string>& page_colorants,
-                                     const std::vector<std::string>& names);
+                                     const std::vector<std::string>& names, std::string_view taken = {});
