@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -199,6 +201,39 @@ TEST_F(Cli_Spot, LayeredPdfKeepsTheSpotColours)
     ASSERT_EQ(Run({pdf}), Cli_Ok) << err.str();
     EXPECT_TRUE(Said("Half Cut : spot colour CutContour - 2 objects")) << out.str();
     EXPECT_TRUE(Said("Full Cut : spot colour Thru-cut - 1 object")) << out.str();
+}
+
+// Artwork as a designer's PostScript reaches the shop through Ghostscript's
+// pdfwrite: spot colours as it writes them (Separation spaces named by
+// the resources, content in a compressed stream), art in process colours,
+// a CutContour fill beside the cut strokes and a magenta look-alike.
+TEST_F(Cli_Spot, PostScriptThroughGhostscript)
+{
+    if (std::system("gs --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Ghostscript (gs) is not installed";
+    const std::string ps = dir.File("art.ps"), pdf = dir.File("art.pdf");
+    std::ofstream(ps) << R"(%!PS-Adobe-3.0
+<< /PageSize [283 142] >> setpagedevice
+/spot { /ink exch def [/Separation ink /DeviceCMYK {0 exch 0 0}] setcolorspace 1 setcolor } def
+0 0.6 1 0 setcmykcolor 20 20 100 100 rectfill
+(CutContour) spot 1 setlinewidth
+15 15 110 110 rectstroke
+150 20 moveto 250 20 lineto 200 120 lineto closepath stroke
+130 60 10 10 rectfill
+(Thru-cut) spot 5 5 273 132 rectstroke
+(PerfCutContour) spot 140 5 moveto 140 137 lineto stroke
+1 0 1 0 setcmykcolor 160 30 20 20 rectstroke
+showpage
+)";
+    ASSERT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -o '" + pdf + "' '" + ps + "' >/dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(Run({pdf}), Cli_Ok) << err.str();
+    EXPECT_TRUE(Said("Half Cut : spot colour CutContour - 2 objects")) << out.str();
+    EXPECT_TRUE(Said("Full Cut : spot colour Thru-cut - 1 object")) << out.str();
+    EXPECT_TRUE(Said("Perforation : spot colour PerfCutContour - 1 object")) << out.str();
+    // With filled shapes included, the CutContour fill is cut too.
+    out.str("");
+    ASSERT_EQ(Run({pdf, "--include-fill"}), Cli_Ok) << err.str();
+    EXPECT_TRUE(Said("Half Cut : spot colour CutContour - 3 objects")) << out.str();
 }
 
 TEST_F(Cli_Spot, LayerPagesHaveNoExtraLists)
