@@ -9,16 +9,22 @@
 //   reference runs are too long for a routine benchmark run;
 // - nests of 4 rings: late counts the inner rings cut after their
 //   enclosure (target 0);
+// - vs_exact (BM_Best_Vs_Exact): travel / the exact optimum on 20 small
+//   pages (10 to 14 objects) of each kind with the same default run: the
+//   mean and the worst of the ratios, as percent above the optimum
+//   (mean_pct, worst_pct), and how many tours are optimal (at_opt);
 // - time: growth close to n log n up to the first local optimum (the
 //   Complexity line); the whole route step on path objects
 //   (BM_Route_Best_Step) on 10 000 and 100 000 objects.
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "route/best_tour.h"
 #include "route/route_driver.h"
+#include "support/route_exact.h"
 #include "support/route_pages.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -86,6 +92,58 @@ BENCHMARK(BM_Best_Page)
     ->Args({pkRandom, 10000})
     ->Args({pkClustered, 10000})
     ->Args({pkRandom, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A small page of the kind with 10 to 14 objects, different for each seed.
+TRoute_Page Small_Page(int kind, unsigned seed)
+{
+    const int n = 10 + static_cast<int>(seed % 5);
+    switch (kind) {
+    case pkClustered: return Clustered_Page(n, seed);
+    case pkOpen: return Random_Open_Page(n, seed);
+    // Nests of 2 to 4 rings (10 to 12 objects).
+    case pkNested: {
+        const int rings = 2 + static_cast<int>(seed % 3);
+        return Nested_Page(12 / rings, rings, seed);
+    }
+    default: return Random_Closed_Page(n, seed);
+    }
+}
+
+// The default run against the exact optimum on 20 pages of a kind.
+void BM_Best_Vs_Exact(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    constexpr int kPages = 20;
+    double sum = 0, worst = 0;
+    int cut = 0, late = 0, at_opt = 0;
+    for (auto _ : state) {
+        for (unsigned seed = 1; seed <= kPages; ++seed) {
+            TRoute_Page page = Small_Page(kind, seed);
+            TBest_Result r = Best_Tour(page.Items, page.Before, TBest_Params{});
+            std::optional<TBest_Result> exact = Exact_Tour(page.Items, page.Before, TfPt{});
+            if (!exact) {
+                state.SkipWithError("page too large for the exact tour");
+                return;
+            }
+            const double ratio = r.Travel / exact->Travel;
+            sum += ratio;
+            worst = std::max(worst, ratio);
+            at_opt += ratio < 1 + 1e-9;
+            cut += r.Cut_Short;
+            late += Late_Count(page, r.Order);
+        }
+    }
+    state.counters["mean_pct"] = 100 * (sum / kPages - 1);
+    state.counters["worst_pct"] = 100 * (worst - 1);
+    state.counters["at_opt"] = at_opt;
+    state.counters["cut"] = cut;
+    state.counters["late"] = late;
+}
+BENCHMARK(BM_Best_Vs_Exact)
+    ->ArgNames({"kind"})
+    ->DenseRange(pkRandom, pkNested)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
