@@ -80,7 +80,8 @@ void TForm_Main::PathCorePageLayer(TPDF_Page* page)
     // Never the full-cut layer: its paths would be cut twice.
     const THalf_Cut_Pick pick = Auto_Half_Cut(names, PathCore_->Layer_HalfCut, PathCore_->Layer_FlexCut);
     CB_HalfCut_Name->setCurrentIndex(pick.Index);
-    if (pick.Index >= 0)
+    // A contour is the half cut: the first layer is art, not a cut layer.
+    if (pick.Index >= 0 && !(PathCore_->Made.Contour && pick.Rule == hrFirst))
         PathCore_->Layer_HalfCut = names[static_cast<std::size_t>(pick.Index)];
 
     CB_FlexCut_Name->clear();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/made_cuts.h"
 #include "core/path_obj.h"
 
 struct TPage_Result {
@@ -25,4 +26,6 @@ struct TPage_Result {
     // The figures of each cut list of the page last read (all zero when
     // its layer is not on the page or holds nothing).
     TReports Half_Reports, Full_Reports;
+    // What the contour, weeding and added marks came to.
+    TMade_Result Made_Result;
 };

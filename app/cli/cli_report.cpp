@@ -177,17 +177,32 @@ json Page_Entry(TPDF_PathCore& core, THalf_Cut_Rule rule, std::vector<std::strin
     const TPDF_Layers& layers = *core.Doc()->Page()->Layers();
     json half = Cut_List(core.Layer_HalfCut, layers, core.ObjHs_, core.Half_Reports);
     half["automatic"] = rule != hrNone;
-    return {{"size_mm", Mm_Pair(core.Page_Size)},
-            {"layers", layers.Names},
-            {"half_cut", half},
-            {"full_cut", Cut_List(core.Layer_FlexCut, layers, core.ObjFs_, core.Full_Reports)},
-            {"registration", {{"found", !core.Regs_.empty()}, {"objects", core.Regs_.size()},
-                              {"origin_mm", Mm_Pair(core.Reg.Origin)}, {"mark_size_mm", Mm_Pair(core.Reg.Mark_Size)},
-                              {"extent_mm", Mm_Pair(core.Reg.Extent)}}},
-            // The half cut's figures under their older name.
-            {"passes", Passes(core.Half_Reports)},
-            {"qr_text", Qr_Text(core, warnings)},
-            {"incomplete", core.Page_Faults}};
+    const TMade_Result& made = core.Made_Result;
+    if (core.Made.Contour) {
+        half["source"] = "contour";
+        half["contour"] = {{"offset_mm", As_Given(core.Made.Contour_Set.Offset_mm)},
+                           {"outlines", made.Outlines},
+                           {"holes", made.Holes},
+                           {"small_dropped", made.Small_Dropped},
+                           {"holes_left", made.Holes_Left}};
+    }
+    if (made.Weed_Box)
+        half["weeding"] = {{"margin_mm", As_Given(core.Made.Weed_Set.Margin_mm)}, {"lines", made.Weed_Lines}};
+    json page = {{"size_mm", Mm_Pair(core.Page_Size)},
+                 {"layers", layers.Names},
+                 {"half_cut", half},
+                 {"full_cut", Cut_List(core.Layer_FlexCut, layers, core.ObjFs_, core.Full_Reports)},
+                 {"registration", {{"found", !core.Regs_.empty()}, {"objects", core.Regs_.size()},
+                                   {"origin_mm", Mm_Pair(core.Reg.Origin)}, {"mark_size_mm", Mm_Pair(core.Reg.Mark_Size)},
+                                   {"extent_mm", Mm_Pair(core.Reg.Extent)}}},
+                 // The half cut's figures under their older name.
+                 {"passes", Passes(core.Half_Reports)},
+                 {"qr_text", Qr_Text(core, warnings)},
+                 {"incomplete", core.Page_Faults}};
+    // Only when made: a report of a page as it comes stays as it was.
+    if (made.Marks_Added)
+        page["registration"]["added"] = true;
+    return page;
 }
 
 json Outputs(const std::vector<TSaved_File>& saved)

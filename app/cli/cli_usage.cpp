@@ -48,6 +48,7 @@ const char* Heading(TCli_Section section)
 {
     switch (section) {
     case csMain: return "Options (defaults are the main window's at start-up):";
+    case csMake: return "Cut lines and marks made for artwork without them:";
     case csSave: return "Saving:";
     case csOverlay: return "Overlay:";
     case csCutter: return "Cutter (all off by default; files are then written as without them):";
