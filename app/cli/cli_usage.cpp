@@ -42,7 +42,8 @@ const char* const Tail =
     "     cut (no such layer on the page, or only fills on it); a warning on\n"
     "     standard error names the layers. Such a file holds only the format's\n"
     "     fixed lines; a dst file is then not written at all (\"- Plotter Not\n"
-    "     Saved\")\n";
+    "     Saved\"). Also when a contour, weeding cuts or marks asked for could\n"
+    "     not be made (nothing printed, off the page): then nothing is saved\n";
 
 const char* Heading(TCli_Section section)
 {
