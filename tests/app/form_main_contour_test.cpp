@@ -2,7 +2,7 @@
 // The window's contour cut: the box in the optimisation panel reads the
 // page again with the art's contour as the half cut, which the view then
 // draws before anything is saved; turned off, the page's half-cut layer
-// is back. An offset that is no length is refused.
+// is back. An offset out of its range is refused.
 #include "app_fixture.h"
 #include "views/path_view.h"
 
@@ -72,10 +72,11 @@ TEST_F(Form_Contour_Test, the_contour_is_the_half_cut_the_view_shows)
     EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(Form_Contour_Test, an_offset_that_is_no_length_is_refused)
+TEST_F(Form_Contour_Test, an_offset_out_of_range_is_refused)
 {
     Form->Drop_Files({Sticker_Doc()});
-    for (const char* text : {"-1", "51", "abc"}) {
+    // Text that is no number reads as 0, as in the window's other fields.
+    for (const char* text : {"-1", "51", "-0.5"}) {
         SCOPED_TRACE(text);
         Messages.clear();
         Child<QLineEdit>("Ed_Make_Contour")->setText(text);
