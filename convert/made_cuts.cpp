@@ -119,7 +119,7 @@ std::vector<TFit_Pt> Rect_Pts(const TfRect& r)
 std::vector<std::vector<TFit_Pt>> Cut_Boxes(const TPDF_PathCore& core)
 {
     std::vector<std::vector<TFit_Pt>> boxes;
-    for (const TObj_List* list : {&core.ObjHs_, &core.ObjFs_})
+    for (const TObj_List* list : {&core.ObjHs_, &core.ObjFs_, &core.ObjPs_, &core.ObjCs_})
         for (const auto& obj : *list)
             boxes.push_back(Rect_Pts(obj->Box));
     return boxes;
@@ -165,7 +165,7 @@ void Add_Marks(TPDF_PathCore& core, TPDF_Page& page)
         core.Note_Page_Fault(art.Fault);
     bool any = art.Any;
     TfRect content = art.Box;
-    for (const TObj_List* list : {&core.ObjHs_, &core.ObjFs_})
+    for (const TObj_List* list : {&core.ObjHs_, &core.ObjFs_, &core.ObjPs_, &core.ObjCs_})
         for (const auto& obj : *list) {
             content = any ? Rect_Union(content, obj->Box) : obj->Box;
             any = true;
@@ -195,7 +195,9 @@ void Add_Marks(TPDF_PathCore& core, TPDF_Page& page)
 
 std::function<bool(const std::string& layer)> Art_Layer_Test(const TPDF_PathCore& core)
 {
-    return [made = core.Made, half = core.Layer_HalfCut, full = core.Layer_FlexCut](const std::string& layer) {
+    const std::vector<std::string> cut_layers = {core.Layer_HalfCut, core.Layer_FlexCut, core.Layer_PerfCut,
+                                                 core.Layer_Crease};
+    return [made = core.Made, cut_layers](const std::string& layer) {
         if (Named_In(made.Art_Skip, layer))
             return false;
         if (!made.Art_Layers.empty())
@@ -203,7 +205,7 @@ std::function<bool(const std::string& layer)> Art_Layer_Test(const TPDF_PathCore
         for (const char* mark : Reg_Mark_Layer_Names)
             if (Same_Layer_Name(layer, mark))
                 return false;
-        return !Same_Layer_Name(layer, half) && !Same_Layer_Name(layer, full);
+        return !Named_In(cut_layers, layer);
     };
 }
 

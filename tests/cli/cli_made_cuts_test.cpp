@@ -269,7 +269,8 @@ TEST_F(Cli_Made, TheReportSaysWhereTheHalfCutCameFrom)
     const json schema = json::parse(Read_All(std::string(VANTREL_SOURCE_DIR) + "/docs/report.schema.json"));
     EXPECT_EQ(Schema_Problems(schema, report), std::vector<std::string>{}) << report.dump(2);
     const json half = report["files"][0]["page"]["half_cut"];
-    EXPECT_EQ(half["source"], "contour");
+    EXPECT_EQ(half["source"], (json{{"kind", "contour"}, {"name", "contour 2.50 mm"}}));
+    EXPECT_EQ(half["layer"], "contour 2.50 mm");
     EXPECT_EQ(half["contour"]["offset_mm"], 2.5);
     EXPECT_EQ(half["contour"]["outlines"], 2);
     EXPECT_EQ(half["weeding"]["lines"], 1);
