@@ -238,6 +238,9 @@ bool Load_Page(TPDF_PathCore& core, int n, bool with_full_cut)
     Drop_Page_Frames(core, core.ObjHs_);
     if (core.Made.Any())
         Make_Weeding_And_Marks(core, page);
+    // Said with the page's messages, so the window's log shows it too.
+    if (!core.Made_Result.Error.empty())
+        core.Debug_Msg("  " + core.Made_Result.Error);
     for (const std::string& fault : core.Page_Faults)
         core.Debug_Msg(mcWarn, "page " + std::to_string(n) + " not read in full (" + fault + ")");
     if (core.OnPage)
