@@ -180,6 +180,7 @@ void TForm_Main::Wire_Controls()
         PathCore_->Options.Set(coLoad_Inc_FillObj, on);
         Reprocess(false);
     });
+    connect(CB_Make_Contour, &QCheckBox::toggled, this, &TForm_Main::Contour_Toggled);
     connect(CB_Load_PDF_Source, &QCheckBox::toggled, this, [this](bool on) {
         PathCore_->Options.Set(coLoad_Prn_Source, on);
         Reprocess(false);

@@ -326,6 +326,12 @@ private:
     QLabel *Lbl_Menu_Optimization = nullptr, *Lbl_Menu_Correction = nullptr, *Lbl_Menu_Warning = nullptr,
            *Lbl_Menu_Layers = nullptr, *Lbl_Menu_Output_Format = nullptr;
     QCheckBox* CB_Load_Inc_FillObj = nullptr;
+    // The art's contour cut as the half cut, at the offset in mm; the
+    // half-cut name the page had is kept for when it is turned off.
+    QCheckBox* CB_Make_Contour = nullptr;
+    QLineEdit* Ed_Make_Contour = nullptr;
+    std::string Half_Cut_Before_Contour_;
+    void Contour_Toggled(bool on);
     QComboBox* CB_Opti_Route_Style = nullptr;
     QCheckBox *CB_Opti_SameObj = nullptr, *CB_Opti_SmallObj = nullptr, *CB_Opti_AdjStartPt = nullptr,
               *CB_Opti_Line = nullptr, *CB_Opti_Curve = nullptr, *CB_Opti_Near = nullptr;

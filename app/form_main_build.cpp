@@ -284,6 +284,8 @@ QWidget* TForm_Main::Build_Top_Panel()
     CB_Opti_Route_Style = Make_List(p, "CB_Opti_Route_Style", Route_Items(), 2, X_Opt, Row_Y(0), 150);
     CB_Opti_AdjStartPt = Make_Check(p, "CB_Opti_AdjStartPt", "Adjust Start Point", X_Opt, Row_Y(1) + 4, true);
     CB_Load_Inc_FillObj = Make_Check(p, "CB_Load_Inc_FillObj", "Include Fill Object", X_Opt, Row_Y(2) + 4);
+    CB_Make_Contour = Make_Check(p, "CB_Make_Contour", "Contour Cut           mm", X_Opt, Row_Y(3) + 4);
+    Ed_Make_Contour = Make_Edit(p, "Ed_Make_Contour", "2.0");
 
     // Auto correction: the passes and their thresholds.
     CB_Opti_SameObj = Make_Check(p, "CB_Opti_SameObj", "Remove Same Object", X_Cor, Row_Y(0), true);
@@ -540,6 +542,7 @@ void TForm_Main::Place_Edits()
         {Lbl_Opti_SmallObj, Ed_Opti_SmallObj}, {CB_Opti_Line, Ed_Opti_Line},   {CB_Opti_Curve, Ed_Opti_Curve},
         {CB_Opti_Near, Ed_Opti_Near},           {CB_Warn_Angle, Ed_Warn_Angle}, {Lbl_Angle_Warnning, Ed_Warn_Angle_Len},
         {CB_Warn_Near, Ed_Warn_Near},           {Lbl_Curve_Delta, Ed_Curve_Delta},
+        {CB_Make_Contour, Ed_Make_Contour},
     };
     // Captions change length with the language.
     for (QWidget* w : Pnl_Top->findChildren<QWidget*>())

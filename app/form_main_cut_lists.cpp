@@ -69,7 +69,8 @@ void TForm_Main::Fill_Cut_Lists()
         if (pick.Rule == hrSpot) {
             core.Layer_HalfCut = Spot_Source(pick.Spot);
             half = Spot_Index(Page_Spots_, core.Layer_HalfCut, spots_at);
-        } else if (pick.Index >= 0) {
+        } else if (pick.Index >= 0 && !(core.Made.Contour && pick.Rule == hrFirst)) {
+            // With a contour the first layer is art, not a cut layer.
             core.Layer_HalfCut = names[static_cast<std::size_t>(pick.Index)];
             half = pick.Index;
         }

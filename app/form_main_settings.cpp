@@ -74,6 +74,15 @@ bool TForm_Main::Apply_Settings()
             return false;
         }
     }
+    float offset = 0;
+    if (std::string error; !Text_Num(Ed_Make_Contour->text().toStdString(), sep, offset, &error) || offset < 0 ||
+                           offset > 50) {
+        Show_Error("Invalid number",
+                   error.empty() ? Say("The contour's offset is a length from 0 to 50 mm.") : QString::fromStdString(error));
+        return false;
+    }
+    core.Made.Contour = CB_Make_Contour->isChecked();
+    core.Made.Contour_Set.Offset_mm = offset;
     for (int i = 0; i < 7; ++i)
         *values[i] = read[i];
     Store_Colors();
@@ -264,4 +273,20 @@ void TForm_Main::Toolbar_Toggle(TImage_Button* button, TCoreOption option)
 {
     PathCore_->Options.Set(option, button->Pressed());
     PathView_->Redraw(0);
+}
+
+void TForm_Main::Contour_Toggled(bool on)
+{
+    // With the contour the half cut is made, not read: the layer of the
+    // setting's name (when the page has one) stays out of the art, and the
+    // layer the page's list chose is art again.
+    TPDF_PathCore& core = *PathCore_;
+    if (on) {
+        Half_Cut_Before_Contour_ = core.Layer_HalfCut;
+        core.Layer_HalfCut = TConv_Settings{}.Layer_HalfCut;
+    } else if (!Half_Cut_Before_Contour_.empty()) {
+        core.Layer_HalfCut = Half_Cut_Before_Contour_;
+    }
+    CB_HalfCut_Name->setEnabled(!on);
+    Reprocess(false);
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "contour/clip_units.h"
-#include "contour/contour_settings.h"
+#include "core/contour_settings.h"
 
 struct TContour_Count {
     int Outlines = 0;       // outer contours kept

@@ -36,9 +36,11 @@ bool Contour_Script(TPDF_Page& page, const TContour_Settings& settings,
 {
     result = {};
     const double tolerance_pt = std::max(0.001f, settings.Tolerance_mm) * Pt_Per_mm;
-    // A tenth of the tolerance for the flattened art, a quarter for the
-    // offset's arcs (in Build_Contours), the rest for the fitted curves.
-    TArt_Shapes shapes(0.1 * tolerance_pt);
+    // A quarter of the tolerance for the flattened art, a quarter for the
+    // offset's arcs (in Build_Contours), the rest for the fitted curves:
+    // finer art only adds points for the polygon library to sort, which
+    // is most of the time a sheet of stickers takes.
+    TArt_Shapes shapes(0.25 * tolerance_pt);
     TArt_Mask mask;
     if (!page.Art(is_art, shapes, &mask, settings.Mask_Dpi, settings.White_Level))
         result.Fault = page.Script_Fault.empty() ? "the page's art could not be read in full" : page.Script_Fault;
@@ -47,13 +49,13 @@ bool Contour_Script(TPDF_Page& page, const TContour_Settings& settings,
     ClipperLib::Paths area = shapes.Area();
     ClipperLib::Paths raster;
     std::string trace_error;
-    if (!Trace_Mask(mask, 0.1 * tolerance_pt, raster, &trace_error))
+    if (!Trace_Mask(mask, 0.25 * tolerance_pt, raster, &trace_error))
         result.Fault = trace_error;
     area.insert(area.end(), raster.begin(), raster.end());
     const ClipperLib::Paths outlines = Build_Contours(area, settings, &result.Count);
     std::string text;
     const auto writer = New_Canvas_Writer(text);
-    Write_Outlines(outlines, 0.65 * tolerance_pt, dpi, *writer);
+    Write_Outlines(outlines, 0.5 * tolerance_pt, dpi, *writer);
     result.Lines = Split_Text_Lines(text, false);
     return true;
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "contour/contour_build.h"
-#include "contour/contour_settings.h"
+#include "core/contour_settings.h"
 
 #include <functional>
 #include <string>

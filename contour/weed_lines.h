@@ -7,14 +7,9 @@
 #pragma once
 
 #include "contour/curve_fit.h"
+#include "core/weed_settings.h"
 
 #include <vector>
-
-struct TWeed_Settings {
-    float Margin_mm = 5;   // from the objects' extent to the box
-    bool Lines = false;    // lines through the gaps as well as the box
-    float Min_Gap_mm = 2;  // a narrower gap gets no line
-};
 
 struct TWeed_Result {
     std::vector<TFit_Pt> Box;  // four corners, closed; empty without objects

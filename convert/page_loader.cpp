@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/page_loader.h"
 
+#include "convert/made_cuts.h"
 #include "convert/pipeline.h"
 #include "convert/preview_list.h"
 #include "convert/reg_marks.h"
@@ -236,6 +237,11 @@ bool Load_Page(TPDF_PathCore& core, int n, bool with_full_cut)
     core.Debug_Msg(">> Loading Page - Build Objs : " + Ms_Text(lap.Lap_Ms()) + "ms");
 
     Drop_Page_Frames(core, core.ObjHs_);
+    if (core.Made.Any())
+        Make_Weeding_And_Marks(core, page);
+    // Said with the page's messages, so the window's log shows it too.
+    if (!core.Made_Result.Error.empty())
+        core.Debug_Msg("  " + core.Made_Result.Error);
     for (const std::string& fault : core.Page_Faults)
         core.Debug_Msg(mcWarn, "page " + std::to_string(n) + " not read in full (" + fault + ")");
     if (core.OnPage)
@@ -260,7 +266,12 @@ void Build_Page_Objs(TPDF_PathCore& core, bool with_full_cut)
 
     core.Full_Reports = {};
     core.Full_Ink = {};
-    Read_Cut_Layer(core, page, core.Layer_HalfCut, core.ObjHs_, core.Half_Reports, core.Half_Ink, source);
+    core.Half_Ink = {};
+    core.Made_Result = {};
+    if (core.Made.Contour)
+        Read_Contour_Cut(core, page, core.ObjHs_, core.Half_Reports, source);
+    else
+        Read_Cut_Layer(core, page, core.Layer_HalfCut, core.ObjHs_, core.Half_Reports, core.Half_Ink, source);
     if (with_full_cut)
         Read_Cut_Layer(core, page, core.Layer_FlexCut, core.ObjFs_, core.Full_Reports, core.Full_Ink, source);
     core.Perf_Source = Extra_Source(core, core.Layer_PerfCut, ckPerforation);

@@ -39,11 +39,11 @@ private:
 
 // Filled marks (the usual black squares) have to stay objects, so fill
 // regions are kept for the one pipeline run of the marks.
-void Run_Mark_Pipeline(TPDF_PathCore& core, TObj_List& list)
+void Run_Mark_Pipeline(TPDF_PathCore& core, TObj_List& list, const TStrings& lines)
 {
     const TCoreOptions saved = core.Options;
     core.Options.Include(coLoad_Inc_FillObj);
-    Run_Pipeline(core, list, 0.2f, core.Text);
+    Run_Pipeline(core, list, 0.2f, lines);
     core.Options = saved;
 }
 
@@ -162,8 +162,17 @@ void Read_Reg_Marks(TPDF_PathCore& core, TObj_List& list, TReg_Info& reg)
         if (!page->Script_Fault.empty())
             core.Note_Page_Fault(page->Script_Fault);
         Keep_Script_Lines(core.Text);
-        Run_Mark_Pipeline(core, list);
+        Run_Mark_Pipeline(core, list, core.Text);
         Measure_Reg_Marks(list, reg);
     }
     Show_Layers(layers, mark_upper, false);
+}
+
+void Read_Mark_Lines(TPDF_PathCore& core, const TStrings& lines, TObj_List& list, TReg_Info& reg)
+{
+    core.Objs_Clear(list);
+    reg.Mark_Size = {0, 0};
+    TSilent_Core silent(core);
+    Run_Mark_Pipeline(core, list, lines);
+    Measure_Reg_Marks(list, reg);
 }

@@ -26,6 +26,10 @@ void Measure_Reg_Marks(const TObj_List& marks, TReg_Info& reg);
 // Afterwards every layer but the mark layer is visible.
 void Read_Reg_Marks(TPDF_PathCore& core, TObj_List& list, TReg_Info& reg);
 
+// Reads marks drawn as script lines (marks made for a page without any)
+// into list and measures reg, as Read_Reg_Marks does with the page's.
+void Read_Mark_Lines(TPDF_PathCore& core, const TStrings& lines, TObj_List& list, TReg_Info& reg);
+
 // How the half-cut layer was chosen when the user named none.
 enum THalf_Cut_Rule { hrNone, hrNamed, hrFirst, hrSpot };
 struct THalf_Cut_Pick {

@@ -9,6 +9,7 @@
 #include "core/core_types.h"
 #include "core/cut_sources.h"
 #include "core/cutter_options.h"
+#include "core/made_cuts.h"
 
 #include <string>
 
@@ -40,6 +41,8 @@ struct TConv_Settings {
     // What the view marks: corners sharper than Warn_Angle degrees between
     // lines of Warn_Angle_Len mm or more, objects nearer than Warn_Near mm.
     float Warn_Angle = 35, Warn_Angle_Len = 5, Warn_Near = 2;
+    // The contour, weeding and marks made for artwork without cut lines.
+    TMade_Cuts Made;
 };
 
 // The settings the window stores in its core when it opens, before the

@@ -6,6 +6,7 @@
 
 #include "core/core_types.h"
 #include "core/cut_sources.h"
+#include "core/made_cuts.h"
 #include "core/path_obj.h"
 
 #include <optional>
@@ -40,4 +41,6 @@ struct TPage_Result {
     // The spot colorants the page paints, once something asked for them
     // (it takes a walk of the page); cleared when a page is read.
     std::optional<TStrings> Colorants;
+    // What the contour, weeding and added marks came to.
+    TMade_Result Made_Result;
 };

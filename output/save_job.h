@@ -11,6 +11,7 @@
 #include "output/plot_frame.h"
 #include "output/save_plot.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,11 @@ struct TSave_Job {
     const TObj_List* Regs = nullptr;
     const TObj_List* ObjHs = nullptr;
     const TObj_List* ObjFs = nullptr;
+    // The document and page drawn beneath the layered PDF's lines when
+    // the marks were added to a page without them: that file is then the
+    // one to print. Null otherwise.
+    std::shared_ptr<const std::vector<unsigned char>> Art_Doc;
+    int Art_Page = 0;
 
     // Worked out by Render_Save_Job.
     std::string Bytes;   // the file, or

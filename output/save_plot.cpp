@@ -13,6 +13,7 @@
 #include "output/writer_pdf_layers.h"
 #include "output/writer_plt_merged.h"
 #include "output/writer_plt_pen.h"
+#include "pdf/art_under_layers.h"
 #include "pdf/pdf_date.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_page.h"
@@ -43,7 +44,10 @@ std::string PDF_Bytes(const TSave_Job& job)
     const TPlot_Frame& f = job.Frame;
     TLayer_PDF doc(f.Doc_Size);
     // The mark layer always gets this name, whatever the page called it.
-    if (!job.Regs->empty())
+    // Marks added to be printed are filled, as the reader expects them.
+    if (!job.Regs->empty() && job.Art_Doc)
+        doc.Add_Layer("myKissCutMark", PDF_Filled_Ops(*job.Regs, f.Doc_Size.Y));
+    else if (!job.Regs->empty())
         Write_PDF_Layer(f, *job.Regs, doc, "myKissCutMark");
     // A list read from a spot colour is written in that colour, on a layer
     // of its name: a print RIP finds its cut lines where the customer put
@@ -264,6 +268,18 @@ TSave_Job Prepare_Save_Job(const TPDF_PathCore& core, const TSave_Request& req, 
     job.Regs = &core.Regs_;
     job.ObjHs = &core.ObjHs_;
     job.ObjFs = &core.ObjFs_;
+    if (req.Format == ofPDF && core.Made_Result.Marks_Added && core.Doc()) {
+        TPDF_Doc& doc = *core.Doc();
+        job.Art_Page = doc.Page()->Page_No();
+        // A turned page lives only in the loaded document, not in the file.
+        if (core.Doc_Turned || !core.Doc_Bytes) {
+            auto bytes = std::make_shared<std::vector<unsigned char>>();
+            if (doc.Save_To_Stream(*bytes))
+                job.Art_Doc = std::move(bytes);
+        } else {
+            job.Art_Doc = core.Doc_Bytes;
+        }
+    }
     return job;
 }
 
@@ -274,7 +290,9 @@ void Render_Save_Job(TSave_Job& job)
     const TOut_Format format = job.Req.Format;
     if (format == ofPDF) {
         job.Bytes = PDF_Bytes(job);
-        job.Write = true;
+        if (job.Art_Doc)
+            job.Failed = Put_Art_Under_Layers(*job.Art_Doc, job.Art_Page, job.Bytes);
+        job.Write = !job.Failed;
         Time_Lines(job.Msgs, "Plotter", lap);
     } else if (format == ofDST) {
         Stitch_Job(job);

@@ -202,6 +202,22 @@ std::string PDF_Layer_Ops(const TObj_List& objects, float page_h)
     return std::move(d.Out);
 }
 
+std::string PDF_Filled_Ops(const TObj_List& objects, float page_h)
+{
+    // Every paint of the stroked form ends a line of its own.
+    std::string ops = PDF_Layer_Ops(objects, page_h);
+    std::string out = "0 g\n";
+    std::size_t start = 0;
+    while (start < ops.size()) {
+        std::size_t end = ops.find('\n', start);
+        end = end == std::string::npos ? ops.size() : end + 1;
+        const std::string_view line(ops.data() + start, end - start);
+        out += line == "S\n" ? std::string_view("h f\n") : line;
+        start = end;
+    }
+    return out;
+}
+
 void Write_PDF_Layer(const TPlot_Frame& frame, const TObj_List& objects, TLayer_PDF& doc,
                      const std::string& layer_name, const TSpot_Ink& ink)
 {

@@ -66,3 +66,5 @@ std::string Pdf_Name(const std::string& name);
 // The content operators of one object list, without the marker or the
 // optional content wrapping (exposed for tests).
 std::string PDF_Layer_Ops(const TObj_List& objects, float page_h);
+// The same objects filled in black instead (marks to be printed).
+std::string PDF_Filled_Ops(const TObj_List& objects, float page_h);

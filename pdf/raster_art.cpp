@@ -177,6 +177,32 @@ void Mask_Of(fz_context* ctx, fz_pixmap* pix, float white_level, TArt_Mask& mask
     }
 }
 
+
+// Where the page's raster art draws, in mask pixels: the first walk of the
+// content measures it, so that a page of vector art draws no mask at all
+// and one with a few images only their part of the page.
+fz_irect Raster_Extent(fz_context* ctx, fz_page* page, fz_matrix ctm)
+{
+    fz_rect extent = fz_empty_rect;
+    fz_device* bbox = fz_new_bbox_device(ctx, &extent);
+    fz_device* dev = nullptr;
+    fz_var(dev);
+    fz_try(ctx)
+    {
+        dev = New_Image_Device(ctx, bbox);
+        Run_Page_Content(ctx, page, dev, ctm, nullptr);
+        fz_close_device(ctx, dev);
+        fz_close_device(ctx, bbox);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_device(ctx, dev);
+        fz_drop_device(ctx, bbox);
+    }
+    fz_catch(ctx) fz_rethrow(ctx);
+    return fz_round_rect(extent);
+}
+
 }  // namespace
 
 bool Raster_Art_Mask(fz_context* ctx, fz_page* page, float dpi, float white_level, TArt_Mask& mask, std::string* error)
@@ -195,11 +221,14 @@ bool Raster_Art_Mask(fz_context* ctx, fz_page* page, float dpi, float white_leve
         if (!(dpi > 0) || dpi > 4800)
             fz_throw(ctx, FZ_ERROR_GENERIC, "a mask resolution of %g dpi is out of range", dpi);
         const fz_matrix ctm = fz_scale(dpi / 72, dpi / 72);
-        const fz_irect box = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, page), ctm));
-        const double pixels = double(box.x1 - box.x0) * double(box.y1 - box.y0);
+        const fz_irect page_box = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, page), ctm));
+        const double pixels = double(page_box.x1 - page_box.x0) * double(page_box.y1 - page_box.y0);
         if (pixels <= 0 || pixels > 64.0 * 1024 * 1024)
-            fz_throw(ctx, FZ_ERROR_GENERIC, "a mask of %d x %d pixels is out of range", box.x1 - box.x0,
-                     box.y1 - box.y0);
+            fz_throw(ctx, FZ_ERROR_GENERIC, "a mask of %d x %d pixels is out of range", page_box.x1 - page_box.x0,
+                     page_box.y1 - page_box.y0);
+        const fz_irect box = fz_intersect_irect(Raster_Extent(ctx, page, ctm), page_box);
+        if (fz_is_empty_irect(box))
+            break;
         pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 1);
         fz_clear_pixmap(ctx, pix);  // transparent: nothing printed yet
         draw = fz_new_draw_device(ctx, fz_identity, pix);

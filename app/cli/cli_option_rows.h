@@ -9,6 +9,8 @@
 
 // How the page is read and cleaned up, and --help.
 std::vector<TCli_Option_Row> Cli_Reading_Rows();
+// The contour, weeding cuts and marks made for artwork without them.
+std::vector<TCli_Option_Row> Cli_Making_Rows();
 // Saving and the plot overlay.
 std::vector<TCli_Option_Row> Cli_Saving_Rows();
 // The files, batches, the hot folder and the report.

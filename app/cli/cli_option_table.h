@@ -12,7 +12,7 @@
 #include <vector>
 
 // The headed parts of --help, in the order they are shown.
-enum TCli_Section : std::uint8_t { csMain, csSave, csOverlay, csCutter, csBatch, csReport };
+enum TCli_Section : std::uint8_t { csMain, csMake, csSave, csOverlay, csCutter, csBatch, csReport };
 
 // Takes an option's value ("" for a flag) into the options; false when the
 // value is not acceptable.

@@ -6,6 +6,7 @@
 #include "core/core_types.h"
 #include "core/cut_sources.h"
 #include "core/cutter_options.h"
+#include "core/made_cuts.h"
 #include "output/plot_overlay_cli.h"
 
 #include <optional>
@@ -64,6 +65,8 @@ struct TCli_Options {
 
     // Overcut, blade offset, pens and the device to send the job to.
     TCutter_Options Cutter;
+    // The contour, weeding cuts and marks made for artwork without them.
+    TMade_Cuts Made;
 
     // Batch and hot folder: worker processes at a time (0: one per
     // processor); the input folder watched, and the folders converted and

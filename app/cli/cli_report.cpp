@@ -2,6 +2,7 @@
 #include "app/cli/cli_report.h"
 
 #include "app/cli/cli_options.h"
+#include "convert/made_cuts.h"
 #include "convert/page_loader.h"
 
 #include "core/file_write.h"
@@ -207,19 +208,37 @@ json Page_Entry(TPDF_PathCore& core, THalf_Cut_Rule rule, std::vector<std::strin
     const TPDF_Layers& layers = *core.Doc()->Page()->Layers();
     json half = Cut_List(core, core.Layer_HalfCut, core.ObjHs_, core.Half_Reports);
     half["automatic"] = rule != hrNone;
-    return {{"size_mm", Mm_Pair(core.Page_Size)},
-            {"layers", layers.Names},
-            {"half_cut", half},
-            {"full_cut", Cut_List(core, core.Layer_FlexCut, core.ObjFs_, core.Full_Reports)},
-            {"perforation", Extra_List(core, core.Perf_Source, core.ObjPs_, core.Perf_Reports)},
-            {"crease", Extra_List(core, core.Crease_Source, core.ObjCs_, core.Crease_Reports)},
-            {"registration", {{"found", !core.Regs_.empty()}, {"objects", core.Regs_.size()},
-                              {"origin_mm", Mm_Pair(core.Reg.Origin)}, {"mark_size_mm", Mm_Pair(core.Reg.Mark_Size)},
-                              {"extent_mm", Mm_Pair(core.Reg.Extent)}}},
-            // The half cut's figures under their older name.
-            {"passes", Passes(core.Half_Reports)},
-            {"qr_text", Qr_Text(core, warnings)},
-            {"incomplete", core.Page_Faults}};
+    const TMade_Result& made = core.Made_Result;
+    if (core.Made.Contour) {
+        const std::string text = Contour_Source_Text(core.Made);
+        half["layer"] = text;
+        half["source"] = {{"kind", "contour"}, {"name", text}};
+        half["found"] = !core.ObjHs_.empty();
+        half["contour"] = {{"offset_mm", As_Given(core.Made.Contour_Set.Offset_mm)},
+                           {"outlines", made.Outlines},
+                           {"holes", made.Holes},
+                           {"small_dropped", made.Small_Dropped},
+                           {"holes_left", made.Holes_Left}};
+    }
+    if (made.Weed_Box)
+        half["weeding"] = {{"margin_mm", As_Given(core.Made.Weed_Set.Margin_mm)}, {"lines", made.Weed_Lines}};
+    json page = {{"size_mm", Mm_Pair(core.Page_Size)},
+                 {"layers", layers.Names},
+                 {"half_cut", half},
+                 {"full_cut", Cut_List(core, core.Layer_FlexCut, core.ObjFs_, core.Full_Reports)},
+                 {"perforation", Extra_List(core, core.Perf_Source, core.ObjPs_, core.Perf_Reports)},
+                 {"crease", Extra_List(core, core.Crease_Source, core.ObjCs_, core.Crease_Reports)},
+                 {"registration", {{"found", !core.Regs_.empty()}, {"objects", core.Regs_.size()},
+                                   {"origin_mm", Mm_Pair(core.Reg.Origin)}, {"mark_size_mm", Mm_Pair(core.Reg.Mark_Size)},
+                                   {"extent_mm", Mm_Pair(core.Reg.Extent)}}},
+                 // The half cut's figures under their older name.
+                 {"passes", Passes(core.Half_Reports)},
+                 {"qr_text", Qr_Text(core, warnings)},
+                 {"incomplete", core.Page_Faults}};
+    // Only when made: a report of a page as it comes stays as it was.
+    if (made.Marks_Added)
+        page["registration"]["added"] = true;
+    return page;
 }
 
 json Outputs(const std::vector<TSaved_File>& saved)

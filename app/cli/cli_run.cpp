@@ -8,6 +8,7 @@
 #include "app/cli/output_clash.h"
 #include "app/cli/progress_line.h"
 #include "app/common/file_kind.h"
+#include "convert/made_cuts.h"
 #include "convert/page_loader.h"
 #include "convert/reg_marks.h"
 #include "core/cut_sources.h"
@@ -105,7 +106,9 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
                     return;
                 }
         };
-    } else {
+    } else if (!opts.Made.Contour) {
+        // With a contour the half cut is made, not chosen: the layer of
+        // the setting's name, when the page has one, is left out of the art.
         core.OnPageLayer = [&core, &rule](TPDF_Page* page) {
             std::vector<std::string> names;
             page->Layers()->Visible_Names(names, "");
@@ -150,7 +153,9 @@ void Print_Result(std::ostream& out, TPDF_PathCore& core, THalf_Cut_Rule rule)
     const TPDF_Layers& layers = *core.Doc()->Page()->Layers();
     const std::string mark = Find_Reg_Mark_Layer(layers);
     out << "\n";
-    if (mark.empty() || core.Regs_.empty()) {
+    if (core.Made_Result.Marks_Added) {
+        out << "Registration : added, " << core.Regs_.size() << " marks (the page has none of its own)\n";
+    } else if (mark.empty() || core.Regs_.empty()) {
         out << "Registration : not found (no marks on a layer named mySummaCutMark, myKissCutMark or blackmark)\n";
     } else {
         // Content outside every layer is read with the marks too, so this
@@ -162,7 +167,11 @@ void Print_Result(std::ostream& out, TPDF_PathCore& core, THalf_Cut_Rule rule)
     out << "  Mark Size : " << Mm_Pair(core.Reg.Mark_Size, " x ") << "\n";
     out << "  Extent    : " << Mm_Pair(core.Reg.Extent, " x ") << "\n";
     out << "Layers : " << (layers.Names.empty() ? "none" : Join(layers.Names)) << "\n";
-    Print_Cut_List(out, "Half Cut", core, core.Layer_HalfCut, core.ObjHs_);
+    if (core.Made.Contour)
+        out << "Half Cut : " << Contour_Source_Text(core.Made) << " - " << core.ObjHs_.size()
+            << (core.ObjHs_.size() == 1 ? " object" : " objects") << "\n";
+    else
+        Print_Cut_List(out, "Half Cut", core, core.Layer_HalfCut, core.ObjHs_);
     if (rule != hrNone)
         out << "  " << Half_Cut_Pick_Text(rule) << "\n";
     Print_Cut_List(out, "Full Cut", core, core.Layer_FlexCut, core.ObjFs_);
@@ -171,6 +180,10 @@ void Print_Result(std::ostream& out, TPDF_PathCore& core, THalf_Cut_Rule rule)
         Print_Cut_List(out, "Perforation", core, core.Perf_Source, core.ObjPs_);
     if (!core.Crease_Source.empty())
         Print_Cut_List(out, "Crease", core, core.Crease_Source, core.ObjCs_);
+    if (core.Made_Result.Weed_Box)
+        out << "Weeding : box " << Fmt("%.2f", double(core.Made.Weed_Set.Margin_mm)) << " mm, "
+            << core.Made_Result.Weed_Lines << (core.Made_Result.Weed_Lines == 1 ? " line" : " lines")
+            << " (in the half cut, after its objects)\n";
     out.flush();
 }
 
@@ -240,6 +253,12 @@ int Run_One(const TCli_Options& opts, std::ostream& out, std::ostream& err, TFil
             Print_Result(out, core, outcome.Half_Cut_Rule);
             return fail(Cli_Page_Incomplete, "nothing saved: " + why);
         }
+    }
+    // A job without the contour or the marks it asked for would cut wrong:
+    // nothing of it is saved or sent.
+    if (!core.Made_Result.Error.empty()) {
+        Print_Result(out, core, outcome.Half_Cut_Rule);
+        return fail(Cli_Nothing_To_Cut, "nothing saved: " + core.Made_Result.Error);
     }
     // The stitch file's name follows the half-cut layer, known only now.
     if (const TError clash = Output_Clash(opts, core.Layer_HalfCut))

@@ -39,4 +39,5 @@ void Apply_Cli_Settings(const TCli_Options& o, TPDF_PathCore& core)
     core.Layer_Crease = o.Crease_Cut.value_or("");
     core.Spot_Names = o.Spot_Names;
     core.Cutter = o.Cutter;
+    core.Made = o.Made;
 }

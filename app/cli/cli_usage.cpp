@@ -42,12 +42,14 @@ const char* const Tail =
     "     cut (no such layer on the page, or only fills on it); a warning on\n"
     "     standard error names the layers. Such a file holds only the format's\n"
     "     fixed lines; a dst file is then not written at all (\"- Plotter Not\n"
-    "     Saved\")\n";
+    "     Saved\"). Also when a contour, weeding cuts or marks asked for could\n"
+    "     not be made (nothing printed, off the page): then nothing is saved\n";
 
 const char* Heading(TCli_Section section)
 {
     switch (section) {
     case csMain: return "Options (defaults are the main window's at start-up):";
+    case csMake: return "Cut lines and marks made for artwork without them:";
     case csSave: return "Saving:";
     case csOverlay: return "Overlay:";
     case csCutter: return "Cutter (all off by default; files are then written as without them):";
