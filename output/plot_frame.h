@@ -5,7 +5,9 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/cut_mode.h"
 #include "core/cutter_options.h"
+#include "core/perforation.h"
 #include "core/path_obj.h"
 #include "core/units.h"
 
@@ -36,6 +38,9 @@ struct TPlot_Frame {
     TCutter_Options Cutter;
     std::string Layer_HalfCut = "KissCut";
     std::string Layer_FlexCut = "FlexCut";
+    // The cut lists' modes, and the perforation pattern in points.
+    TCut_Modes Modes;
+    TPerforation Perforation;
 };
 
 // The format 7 curve fidelity in percent for a curve resolution in mm.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/cut_mode.h"
 #include "core/cutter_options.h"
 #include "output/plot_overlay_cli.h"
 
@@ -58,6 +59,8 @@ struct TCli_Options {
 
     // Overcut, blade offset, pens and the device to send the job to.
     TCutter_Options Cutter;
+    // How each cut list is cut, and the perforation pattern.
+    TCut_Modes Modes;
 
     // Batch and hot folder: worker processes at a time (0: one per
     // processor); the input folder watched, and the folders converted and

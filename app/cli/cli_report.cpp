@@ -6,6 +6,7 @@
 #include "core/file_write.h"
 #include "core/path_core.h"
 #include "core/units.h"
+#include "output/cut_sequence.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_layers.h"
 #include "pdf/pdf_page.h"
@@ -123,10 +124,32 @@ json Cutter_Settings(const TCutter_Options& c)
             {"send", c.Send_Device.empty() ? json(nullptr) : json(c.Send_Device)}};
 }
 
+json Mode_Settings(const TCut_Mode& m)
+{
+    return {{"mode", Mode_Kind_Name(m.Mode)},
+            {"passes", m.Passes},
+            {"speed", m.Speed > 0 ? json(m.Speed) : json(nullptr)},
+            {"force", m.Force > 0 ? json(m.Force) : json(nullptr)}};
+}
+
+// Only when they differ from the defaults: a report of default settings
+// stays as it was.
+void Put_Cut_Modes(json& settings, const TCut_Modes& m)
+{
+    if (m == TCut_Modes{})
+        return;
+    settings["cut_modes"] = {{"half_cut", Mode_Settings(m.Half)},
+                             {"full_cut", Mode_Settings(m.Full)},
+                             {"perforation_mm", {As_Given(m.Perf_Cut_Mm), As_Given(m.Perf_Tie_Mm)}},
+                             {"knife_tool", m.Cut_Tool},
+                             {"crease_tool", m.Crease_Tool},
+                             {"draw_pen", m.Draw_Pen}};
+}
+
 json Settings(const TCli_Options& o)
 {
     json half = o.Half_Cut ? json(*o.Half_Cut) : json(nullptr);
-    return {{"page", o.Page},
+    json s = {{"page", o.Page},
             {"half_cut", half},
             {"full_cut", o.Full_Cut ? json(*o.Full_Cut) : json("FlexCut")},
             {"route", Route_Name(o.Route)},
@@ -147,6 +170,8 @@ json Settings(const TCli_Options& o)
             {"curve_res_mm", As_Given(o.Curve_Res_Mm)},
             {"stitch_mm", As_Given(o.Stitch_Mm)},
             {"cutter", Cutter_Settings(o.Cutter)}};
+    Put_Cut_Modes(s, o.Modes);
+    return s;
 }
 
 json Passes(const TReports& r)
@@ -154,9 +179,26 @@ json Passes(const TReports& r)
     return {{"source", Pass(r.Source)}, {"optimized", Pass(r.Optimized)}, {"routed", Pass(r.Routed)}};
 }
 
-json Cut_List(const std::string& layer, const TPDF_Layers& layers, const TObj_List& list, const TReports& figures)
+// A list cut in a mode of its own gets what the mode makes of it: the
+// length the tool is down, the travel and the time, passes and
+// perforation counted.
+json Cut_List(const TPDF_PathCore& core, const std::string& layer, const TPDF_Layers& layers, const TCut_List& cut,
+              const TReports& figures)
 {
-    return {{"layer", layer}, {"found", layers.Exists(layer)}, {"objects", list.size()}, {"passes", Passes(figures)}};
+    json entry = {{"layer", layer},
+                  {"found", layers.Exists(layer)},
+                  {"objects", cut.List->size()},
+                  {"passes", Passes(figures)}};
+    if (!cut.Mode.Is_Plain()) {
+        const TMode_Figures f = Mode_Figures(*cut.List, cut.Mode,
+                                             Perforation_Of(core.Cut_Modes, core.Warn_Angle), core.Reg.Origin);
+        json mode = Mode_Settings(cut.Mode);
+        mode["knife_down_mm"] = Round3(f.Knife_Mm);
+        mode["travel_mm"] = Round3(f.Travel_Mm);
+        mode["estimated_time_s"] = Round3(f.Time_S);
+        entry["cut_mode"] = mode;
+    }
+    return entry;
 }
 
 // The page's QR text, null when the page holds no readable code (or it
@@ -175,12 +217,13 @@ json Qr_Text(TPDF_PathCore& core, std::vector<std::string>& warnings)
 json Page_Entry(TPDF_PathCore& core, THalf_Cut_Rule rule, std::vector<std::string>& warnings)
 {
     const TPDF_Layers& layers = *core.Doc()->Page()->Layers();
-    json half = Cut_List(core.Layer_HalfCut, layers, core.ObjHs_, core.Half_Reports);
+    const TCut_Sequence cuts = Cut_Sequence(core.ObjHs_, core.ObjFs_, core.Cut_Modes);
+    json half = Cut_List(core, core.Layer_HalfCut, layers, cuts[0], core.Half_Reports);
     half["automatic"] = rule != hrNone;
     return {{"size_mm", Mm_Pair(core.Page_Size)},
             {"layers", layers.Names},
             {"half_cut", half},
-            {"full_cut", Cut_List(core.Layer_FlexCut, layers, core.ObjFs_, core.Full_Reports)},
+            {"full_cut", Cut_List(core, core.Layer_FlexCut, layers, cuts[1], core.Full_Reports)},
             {"registration", {{"found", !core.Regs_.empty()}, {"objects", core.Regs_.size()},
                               {"origin_mm", Mm_Pair(core.Reg.Origin)}, {"mark_size_mm", Mm_Pair(core.Reg.Mark_Size)},
                               {"extent_mm", Mm_Pair(core.Reg.Extent)}}},

@@ -36,4 +36,5 @@ void Apply_Cli_Settings(const TCli_Options& o, TPDF_PathCore& core)
     if (o.Full_Cut)
         core.Layer_FlexCut = *o.Full_Cut;
     core.Cutter = o.Cutter;
+    core.Cut_Modes = o.Modes;
 }
