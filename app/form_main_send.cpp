@@ -18,6 +18,7 @@
 #include "core/path_core.h"
 #include "output/job_send.h"
 #include "output/out_format.h"
+#include "views/path_view.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
