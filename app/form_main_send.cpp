@@ -15,6 +15,7 @@
 #include "app/common/num_text.h"
 #include "app/common/save_name.h"
 #include "app/send_run.h"
+#include "app/spot_settings.h"
 #include "core/path_core.h"
 #include "output/job_send.h"
 #include "output/out_format.h"
@@ -37,6 +38,7 @@ void TForm_Main::Build_Send()
 {
     Load_Cutter_Settings(PathCore_->Cutter);
     Load_Cut_Mode_Settings(PathCore_->Cut_Modes);
+    Load_Spot_Settings(PathCore_->Spot_Names);
     Btn_Send = new QPushButton("Send");
     Btn_Send->setObjectName("Btn_Send");
     Btn_Send->setToolTip("Save the job and send it to the cutter (Setup, Cutter)");
@@ -52,10 +54,13 @@ void TForm_Main::Menu_SetupClick()
     TForm_Setup setup(this);
     QWidget* page = Add_Cutter_Page(setup, PathCore_->Cutter);
     const std::vector<QWidget*> mode_pages = Add_Cut_Mode_Pages(setup, PathCore_->Cut_Modes);
+    QWidget* spots = Add_Spot_Page(setup, PathCore_->Spot_Names);
     if (setup.exec() != QDialog::Accepted)
         return;
     PathCore_->Cutter = Read_Cutter_Page(*page, PathCore_->Cutter);
     Store_Cutter_Settings(PathCore_->Cutter);
+    PathCore_->Spot_Names = Read_Spot_Page(*spots);
+    Store_Spot_Settings(PathCore_->Spot_Names);
     PathCore_->Cut_Modes = Read_Cut_Mode_Pages(mode_pages, PathCore_->Cut_Modes);
     Store_Cut_Mode_Settings(PathCore_->Cut_Modes);
     // The view draws the modes and the summary counts them.
@@ -73,7 +78,7 @@ std::string TForm_Main::Save_Target() const
     if (preset->Param != ppZero &&
         !Text_Num_Def(Ed_Curve_Delta->text().toStdString(), Save_Param_Default(preset->Param), Decimal_Sep(), param))
         return {};
-    const std::string layer = Trim_Text(CB_HalfCut_Name->currentText().toStdString());
+    const std::string layer = Cut_Source(CB_HalfCut_Name);
     return Save_File_Name(entry, Doc_File_, layer, param);
 }
 

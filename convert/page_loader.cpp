@@ -97,12 +97,13 @@ bool Turn_Page(TPDF_PathCore& core, TPDF_Page& page)
 // only when the source is to be printed: on a large page they weigh as
 // much as the objects.
 void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& layer, TObj_List& list,
-                    TReports& figures, bool keep)
+                    TReports& figures, TSpot_Ink& ink, bool keep)
 {
     figures = {};
+    ink = {};
     TStrings lines;
     if (Is_Spot_Source(layer))
-        page.Spot_Script(Spot_Of(layer), lines, 72);
+        page.Spot_Script(Spot_Of(layer), lines, 72, &ink);
     else
         page.Layer_Script(layer, lines, 72);
     if (!page.Script_Fault.empty())
@@ -118,6 +119,28 @@ void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& lay
     Run_Pipeline(core, list, Page_Read_Res, lines);
     figures = core.Reports;
     core.Text.insert(core.Text.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+}
+
+bool Same_Source(const std::string& a, const std::string& b)
+{
+    if (Is_Spot_Source(a) && Is_Spot_Source(b))
+        return Colorant_Key(Spot_Of(a)) == Colorant_Key(Spot_Of(b));
+    return a == b;
+}
+
+// The source of the perforation or crease list on this page: the one set,
+// else the spot colour the table names for the kind if the page paints it.
+// A source the half or full cut reads already gives no second list (nor
+// does the perforation's for the crease): its paths would be cut twice.
+std::string Extra_Source(TPDF_PathCore& core, const std::string& setting, TCut_Kind kind)
+{
+    std::string source = setting;
+    if (source.empty())
+        if (const auto spot = Pick_Spot(Page_Colorants(core), core.Spot_Names.Of(kind)))
+            source = Spot_Source(*spot);
+    if (Same_Source(source, core.Layer_HalfCut) || Same_Source(source, core.Layer_FlexCut))
+        return {};
+    return source;
 }
 
 std::string Page_Size_Text(TfPt size)
@@ -197,6 +220,7 @@ bool Load_Page(TPDF_PathCore& core, int n, bool with_full_cut)
 
     core.Objs_Clear_All();
     core.Page_Faults.clear();
+    core.Colorants.reset();
     page.Layers()->Reset_Visible();
 
     TTime_Lap lap;
@@ -216,7 +240,7 @@ bool Load_Page(TPDF_PathCore& core, int n, bool with_full_cut)
         core.Debug_Msg(mcWarn, "page " + std::to_string(n) + " not read in full (" + fault + ")");
     if (core.OnPage)
         core.OnPage(&page);
-    return !core.ObjHs_.empty() || !core.ObjFs_.empty();
+    return !core.ObjHs_.empty() || !core.ObjFs_.empty() || !core.ObjPs_.empty() || !core.ObjCs_.empty();
 }
 
 void Build_Page_Objs(TPDF_PathCore& core, bool with_full_cut)
@@ -235,11 +259,38 @@ void Build_Page_Objs(TPDF_PathCore& core, bool with_full_cut)
     core.Text.clear();
 
     core.Full_Reports = {};
-    Read_Cut_Layer(core, page, core.Layer_HalfCut, core.ObjHs_, core.Half_Reports, source);
+    core.Full_Ink = {};
+    Read_Cut_Layer(core, page, core.Layer_HalfCut, core.ObjHs_, core.Half_Reports, core.Half_Ink, source);
     if (with_full_cut)
-        Read_Cut_Layer(core, page, core.Layer_FlexCut, core.ObjFs_, core.Full_Reports, source);
+        Read_Cut_Layer(core, page, core.Layer_FlexCut, core.ObjFs_, core.Full_Reports, core.Full_Ink, source);
+    core.Perf_Source = Extra_Source(core, core.Layer_PerfCut, ckPerforation);
+    core.Crease_Source = Extra_Source(core, core.Layer_Crease, ckCrease);
+    if (Same_Source(core.Crease_Source, core.Perf_Source))
+        core.Crease_Source.clear();
+    core.Perf_Reports = core.Crease_Reports = {};
+    core.Perf_Ink = core.Crease_Ink = {};
+    if (!core.Perf_Source.empty())
+        Read_Cut_Layer(core, page, core.Perf_Source, core.ObjPs_, core.Perf_Reports, core.Perf_Ink, source);
+    if (!core.Crease_Source.empty())
+        Read_Cut_Layer(core, page, core.Crease_Source, core.ObjCs_, core.Crease_Reports, core.Crease_Ink, source);
     if (source)
         core.Debug_Msg(Join_Lines(core.Text));
+}
+
+const TStrings& Page_Colorants(TPDF_PathCore& core)
+{
+    if (!core.Colorants)
+        core.Colorants = core.Doc()->Page()->Spot_Colorants();
+    return *core.Colorants;
+}
+
+bool Source_On_Page(TPDF_PathCore& core, const std::string& source)
+{
+    if (!Is_Spot_Source(source))
+        return core.Doc()->Page()->Layers()->Exists(source);
+    const std::string key = Colorant_Key(Spot_Of(source));
+    const TStrings& colorants = Page_Colorants(core);
+    return std::any_of(colorants.begin(), colorants.end(), [&](const std::string& c) { return Colorant_Key(c) == key; });
 }
 
 void Drop_Page_Frames(TPDF_PathCore& core, TObj_List& list)

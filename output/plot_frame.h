@@ -6,6 +6,7 @@
 
 #include "core/core_types.h"
 #include "core/cut_mode.h"
+#include "core/cut_sources.h"
 #include "core/cutter_options.h"
 #include "core/perforation.h"
 #include "core/path_obj.h"
@@ -41,6 +42,8 @@ struct TPlot_Frame {
     // The cut lists' modes, and the perforation pattern in points.
     TCut_Modes Modes;
     TPerforation Perforation;
+    // The spot colours the lists were read from (no name: a layer's).
+    TSpot_Ink Half_Ink, Full_Ink;
 };
 
 // The format 7 curve fidelity in percent for a curve resolution in mm.

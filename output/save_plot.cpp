@@ -54,9 +54,13 @@ std::string PDF_Bytes(const TSave_Job& job)
     // The mark layer always gets this name, whatever the page called it.
     if (!job.Regs->empty())
         Write_PDF_Layer(f, *job.Regs, doc, "myKissCutMark");
+    // A list read from a spot colour is written in that colour, on a layer
+    // of its name: a print RIP finds its cut lines where the customer put
+    // them.
     for (const TCut_List& c : job.Cuts)
         if (!c.List->empty())
-            Write_PDF_Layer(f, *c.List, doc, Layer_Name(f, c.Role));
+            Write_PDF_Layer(f, *c.List, doc, Layer_Name(f, c.Role),
+                            c.Role == lrHalf_Cut ? f.Half_Ink : f.Full_Ink);
     return doc.Bytes(Pdf_Date(std::time(nullptr)));
 }
 
@@ -320,6 +324,8 @@ TPlot_Frame Plot_Frame_Of(const TPDF_PathCore& core, const TSave_Request& req)
     f.Layer_FlexCut = core.Layer_FlexCut;
     f.Modes = core.Cut_Modes;
     f.Perforation = Perforation_Of(core.Cut_Modes, core.Warn_Angle);
+    f.Half_Ink = core.Half_Ink;
+    f.Full_Ink = core.Full_Ink;
     return f;
 }
 

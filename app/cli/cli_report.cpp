@@ -2,6 +2,7 @@
 #include "app/cli/cli_report.h"
 
 #include "app/cli/cli_options.h"
+#include "convert/page_loader.h"
 
 #include "core/file_write.h"
 #include "core/path_core.h"
@@ -146,12 +147,21 @@ void Put_Cut_Modes(json& settings, const TCut_Modes& m)
                              {"draw_pen", m.Draw_Pen}};
 }
 
+json Spot_Names(const TSpot_Names& names)
+{
+    return {{"half", names.Half_Cut}, {"full", names.Full_Cut}, {"perforation", names.Perforation},
+            {"crease", names.Crease}};
+}
+
 json Settings(const TCli_Options& o)
 {
     json half = o.Half_Cut ? json(*o.Half_Cut) : json(nullptr);
     json s = {{"page", o.Page},
             {"half_cut", half},
             {"full_cut", o.Full_Cut ? json(*o.Full_Cut) : json("FlexCut")},
+            {"perf_cut", o.Perf_Cut ? json(*o.Perf_Cut) : json(nullptr)},
+            {"crease_cut", o.Crease_Cut ? json(*o.Crease_Cut) : json(nullptr)},
+            {"spot_names", Spot_Names(o.Spot_Names)},
             {"route", Route_Name(o.Route)},
             {"same_obj", o.Same_Obj},
             {"small_obj", o.Small_Obj},
@@ -179,26 +189,42 @@ json Passes(const TReports& r)
     return {{"source", Pass(r.Source)}, {"optimized", Pass(r.Optimized)}, {"routed", Pass(r.Routed)}};
 }
 
-// A list cut in a mode of its own gets what the mode makes of it: the
-// length the tool is down, the travel and the time, passes and
-// perforation counted.
-json Cut_List(const TPDF_PathCore& core, const std::string& layer, const TPDF_Layers& layers, const TCut_List& cut,
-              const TReports& figures)
+// Where a list was read from: a layer or a spot colour.
+json Source(const std::string& source)
 {
-    json entry = {{"layer", layer},
-                  {"found", layers.Exists(layer)},
-                  {"objects", cut.List->size()},
+    if (Is_Spot_Source(source))
+        return {{"kind", "spot"}, {"name", Spot_Of(source)}};
+    return {{"kind", "layer"}, {"name", source}};
+}
+
+// "layer" keeps the source as given (a layer name or "spot:NAME") for
+// readers that know only layers. A list cut in a mode of its own gets what
+// the mode makes of it: the length the tool is down, the travel and the
+// time, passes and perforation counted.
+json Cut_List(TPDF_PathCore& core, const std::string& source, const TObj_List& list, const TReports& figures,
+              const TCut_Mode& mode = {})
+{
+    json entry = {{"layer", source},
+                  {"source", Source(source)},
+                  {"found", !list.empty() || Source_On_Page(core, source)},
+                  {"objects", list.size()},
                   {"passes", Passes(figures)}};
-    if (!cut.Mode.Is_Plain()) {
-        const TMode_Figures f = Mode_Figures(*cut.List, cut.Mode,
-                                             Perforation_Of(core.Cut_Modes, core.Warn_Angle), core.Reg.Origin);
-        json mode = Mode_Settings(cut.Mode);
-        mode["knife_down_mm"] = Round3(f.Knife_Mm);
-        mode["travel_mm"] = Round3(f.Travel_Mm);
-        mode["estimated_time_s"] = Round3(f.Time_S);
-        entry["cut_mode"] = mode;
+    if (!mode.Is_Plain()) {
+        const TMode_Figures f =
+            Mode_Figures(list, mode, Perforation_Of(core.Cut_Modes, core.Warn_Angle), core.Reg.Origin);
+        json m = Mode_Settings(mode);
+        m["knife_down_mm"] = Round3(f.Knife_Mm);
+        m["travel_mm"] = Round3(f.Travel_Mm);
+        m["estimated_time_s"] = Round3(f.Time_S);
+        entry["cut_mode"] = m;
     }
     return entry;
+}
+
+// The perforation and crease lists, null on pages that have none.
+json Extra_List(TPDF_PathCore& core, const std::string& source, const TObj_List& list, const TReports& figures)
+{
+    return source.empty() ? json(nullptr) : Cut_List(core, source, list, figures);
 }
 
 // The page's QR text, null when the page holds no readable code (or it
@@ -217,13 +243,14 @@ json Qr_Text(TPDF_PathCore& core, std::vector<std::string>& warnings)
 json Page_Entry(TPDF_PathCore& core, THalf_Cut_Rule rule, std::vector<std::string>& warnings)
 {
     const TPDF_Layers& layers = *core.Doc()->Page()->Layers();
-    const TCut_Sequence cuts = Cut_Sequence(core.ObjHs_, core.ObjFs_, core.Cut_Modes);
-    json half = Cut_List(core, core.Layer_HalfCut, layers, cuts[0], core.Half_Reports);
+    json half = Cut_List(core, core.Layer_HalfCut, core.ObjHs_, core.Half_Reports, core.Cut_Modes.Half);
     half["automatic"] = rule != hrNone;
     return {{"size_mm", Mm_Pair(core.Page_Size)},
             {"layers", layers.Names},
             {"half_cut", half},
-            {"full_cut", Cut_List(core, core.Layer_FlexCut, layers, cuts[1], core.Full_Reports)},
+            {"full_cut", Cut_List(core, core.Layer_FlexCut, core.ObjFs_, core.Full_Reports, core.Cut_Modes.Full)},
+            {"perforation", Extra_List(core, core.Perf_Source, core.ObjPs_, core.Perf_Reports)},
+            {"crease", Extra_List(core, core.Crease_Source, core.ObjCs_, core.Crease_Reports)},
             {"registration", {{"found", !core.Regs_.empty()}, {"objects", core.Regs_.size()},
                               {"origin_mm", Mm_Pair(core.Reg.Origin)}, {"mark_size_mm", Mm_Pair(core.Reg.Mark_Size)},
                               {"extent_mm", Mm_Pair(core.Reg.Extent)}}},

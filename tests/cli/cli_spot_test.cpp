@@ -5,6 +5,11 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/cli/cli_run.h"
 
+#include "pdf/pdf_comp.h"
+#include "pdf/pdf_doc.h"
+#include "pdf/pdf_layers.h"
+#include "pdf/pdf_page.h"
+#include "support/mupdf_fixture.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 
@@ -43,6 +48,24 @@ protected:
             c.End();
         if (kiss)
             c.Layer(kiss).Stroke_Rgb(1, 0, 0).Rect(60, 40, 10, 10).Stroke().End();
+        pdf.Add_Page(200, 100).Contents.push_back(c.Str());
+        const std::string file = dir.File(name);
+        EXPECT_TRUE(pdf.Save(file));
+        return file;
+    }
+    // A sheet of cards: CutContour outlines, a PerfCutContour tear-off line
+    // and a Crease fold, the fold drawn twice in the same place (once in a
+    // form) as exporters do; the kiss cut spelled in a second way too.
+    std::string Card_Sheet(const std::string& name)
+    {
+        TPDF_Fixture pdf;
+        const std::string tint = "<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 1 0] /N 1 >>";
+        pdf.Color_Spaces = "/CS2 [/Separation /PerfCutContour /DeviceRGB " + tint + "] /CS3 [/Separation /Crease /DeviceRGB " +
+                           tint + "]";
+        TFix_Content c;
+        c.Stroke_Spot(1).Rect(10, 10, 80, 50).Stroke().Rect(110, 10, 80, 50).Stroke();
+        c.Raw("/CS2 CS 1 SCN").Raw("10 70 m 190 70 l S");
+        c.Raw("/CS3 CS 0.5 SCN").Raw("100 5 m 100 65 l S");
         pdf.Add_Page(200, 100).Contents.push_back(c.Str());
         const std::string file = dir.File(name);
         EXPECT_TRUE(pdf.Save(file));
@@ -90,6 +113,100 @@ TEST_F(Cli_Spot, ALayerNamedForTheSettingStillWins)
     ASSERT_EQ(Run({doc}), Cli_Ok) << err.str();
     EXPECT_TRUE(Said("Half Cut : KissCut - 1 object")) << out.str();
     EXPECT_TRUE(Said("Half Cut chosen automatically: the layer named as the half-cut setting")) << out.str();
+}
+
+TEST_F(Cli_Spot, PerforationAndCreaseAreListsOfTheirOwn)
+{
+    const std::string doc = Card_Sheet("cards.pdf");
+    const struct {
+        std::vector<std::string> args;
+        std::vector<const char*> says, not_said;
+    } cases[] = {
+        {{},
+         {"Half Cut : spot colour CutContour - 2 objects", "Perforation : spot colour PerfCutContour - 1 object",
+          "Crease : spot colour Crease - 1 object"},
+         {}},
+        // A kind left without names is never chosen by itself.
+        {{"--spot-names", "crease="}, {"Perforation : spot colour PerfCutContour - 1 object"}, {"Crease :"}},
+        // The table's names replaced: the fold is read as the perforation.
+        {{"--spot-names", "perforation=Score, crease", "--spot-names", "crease=none"},
+         {"Perforation : spot colour Crease - 1 object"},
+         {"PerfCutContour"}},
+        // A list's source the half cut reads already is not read twice.
+        {{"--perf-cut", "spot:Cut Contour"}, {"Half Cut : spot colour CutContour - 2 objects"}, {"Perforation :"}},
+        {{"--crease-cut", "Folds"}, {"Crease : Folds - no such layer on this page"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("defaults") : c.args[1]);
+        out.str("");
+        std::vector<std::string> args = {doc};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const int rc = Run(args);
+        EXPECT_EQ(rc, Cli_Ok) << err.str();
+        for (const char* text : c.says)
+            EXPECT_TRUE(Said(text)) << text << "\n" << out.str();
+        for (const char* text : c.not_said)
+            EXPECT_FALSE(Said(text)) << text << "\n" << out.str();
+    }
+}
+
+TEST_F(Cli_Spot, SpotNamesOptionRefusesWhatIsNotATable)
+{
+    const std::string doc = Card_Sheet("cards.pdf");
+    for (const char* bad : {"crease", "fold=Crease", "half=CutContour,,Cut", "=Cut"}) {
+        SCOPED_TRACE(bad);
+        err.str("");
+        EXPECT_EQ(Run({doc, "--spot-names", bad}), Cli_Bad_Usage);
+        EXPECT_NE(err.str().find("--spot-names"), std::string::npos) << err.str();
+    }
+}
+
+// The layered PDF of a spot-colour page can go back to a print RIP: each
+// list on a layer of its colour's name, stroked in a Separation of that
+// name at tint 1 over the page's own alternate colour.
+TEST_F(Cli_Spot, LayeredPdfKeepsTheSpotColours)
+{
+    const std::string doc = Customer_Doc("art.pdf");
+    const std::string pdf = dir.File("out.pdf");
+    ASSERT_EQ(Run({doc, "--format", "pdf", "--out", pdf}), Cli_Ok) << err.str();
+    TPDF_Comp comp;
+    const auto out_doc = comp.New_Doc({595, 842});
+    ASSERT_TRUE(out_doc->Load_From_File(pdf));
+    TPDF_Page& page = *out_doc->Page();
+    EXPECT_EQ(page.Layers()->Names, (std::vector<std::string>{"CutContour", "Thru-cut"}));
+    EXPECT_EQ(page.Spot_Colorants(), (std::vector<std::string>{"CutContour", "Thru-cut"}));
+    // The alternates as the page defines them: CutContour's is the fixture's
+    // RGB magenta, Thru-cut's the tint function's end colour.
+    const struct {
+        const char* colorant;
+        std::size_t objects;
+        TSpot_Ink ink;
+    } lists[] = {
+        {"CutContour", 2, {"CutContour", 3, {1, 0, 1, 0}}},
+        {"Thru-cut", 1, {"Thru-cut", 3, {1, 0, 1, 0}}},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.colorant);
+        std::vector<std::string> lines;
+        TSpot_Ink ink;
+        ASSERT_TRUE(page.Spot_Script(l.colorant, lines, 72, &ink));
+        EXPECT_EQ(ink, l.ink);
+        EXPECT_EQ(Painted_Block_Xs(lines).size(), l.objects) << testing::PrintToString(lines);
+    }
+
+    // Read again, the file gives the same lists.
+    out.str("");
+    ASSERT_EQ(Run({pdf}), Cli_Ok) << err.str();
+    EXPECT_TRUE(Said("Half Cut : spot colour CutContour - 2 objects")) << out.str();
+    EXPECT_TRUE(Said("Full Cut : spot colour Thru-cut - 1 object")) << out.str();
+}
+
+TEST_F(Cli_Spot, LayerPagesHaveNoExtraLists)
+{
+    const std::string doc = Customer_Doc("layered.pdf", 1);
+    ASSERT_EQ(Run({doc}), Cli_Ok) << err.str();
+    EXPECT_FALSE(Said("Perforation :")) << out.str();
+    EXPECT_FALSE(Said("Crease :")) << out.str();
 }
 
 }  // namespace
