@@ -5,8 +5,10 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/cut_mode.h"
 #include "core/cut_sources.h"
 #include "core/cutter_options.h"
+#include "core/perforation.h"
 #include "core/path_obj.h"
 #include "core/units.h"
 
@@ -37,6 +39,9 @@ struct TPlot_Frame {
     TCutter_Options Cutter;
     std::string Layer_HalfCut = "KissCut";
     std::string Layer_FlexCut = "FlexCut";
+    // The cut lists' modes, and the perforation pattern in points.
+    TCut_Modes Modes;
+    TPerforation Perforation;
     // The spot colours the lists were read from (no name: a layer's).
     TSpot_Ink Half_Ink, Full_Ink;
 };
