@@ -22,6 +22,8 @@ struct TList_Page {
     TCut_Mode TCut_Modes::*Mode;
 };
 const TList_Page List_Pages[] = {{"Half Cut", "Half", "TS_Half_Cut_Mode", &TCut_Modes::Half},
+                                 {"Perforation", "Perforation", "TS_Perforation_Mode", &TCut_Modes::Perf},
+                                 {"Crease", "Crease", "TS_Crease_Mode", &TCut_Modes::Crease},
                                  {"Full Cut", "Full", "TS_Full_Cut_Mode", &TCut_Modes::Full}};
 
 const char* const Mode_Texts[] = {"Cut", "Perforate", "Crease", "Draw (pen)"};

@@ -36,7 +36,7 @@ TJob_Summary Job_Summary(const TPDF_PathCore& core)
     // pass.
     double mode_cut_mm = 0, mode_travel_mm = 0;
     TfPt p = core.Reg.Origin;
-    for (const TCut_List& cut : Cut_Sequence(core.ObjHs_, core.ObjFs_, core.Cut_Modes)) {
+    for (const TCut_List& cut : Cut_Sequence(core.ObjHs_, core.ObjPs_, core.ObjCs_, core.ObjFs_, core.Cut_Modes)) {
         const TObj_List& list = *cut.List;
         if (Changes_Paths(cut.Mode)) {
             const TMode_Figures f =

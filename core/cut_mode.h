@@ -26,6 +26,9 @@ inline constexpr int Max_Passes = 9;
 // pattern and the tool each mode picks.
 struct TCut_Modes {
     TCut_Mode Half, Full;
+    // The perforation and crease lists (read from spot colours or layers
+    // named for them) are perforated and creased unless set otherwise.
+    TCut_Mode Perf{mkPerforate}, Crease{mkCrease};
     // The pattern of every perforated list: knife down Perf_Cut_Mm, up
     // Perf_Tie_Mm.
     float Perf_Cut_Mm = 5, Perf_Tie_Mm = 1;

@@ -24,6 +24,12 @@ using TCut_Sequence = std::vector<TCut_List>;
 // The cut lists of a job in cutting order: the half cut first, the full
 // cut last (a through cut frees the piece).
 TCut_Sequence Cut_Sequence(const TObj_List& half, const TObj_List& full, const TCut_Modes& modes);
+// The same with the perforation and crease lists between them: a through
+// cut, which frees the piece, still comes last.
+TCut_Sequence Cut_Sequence(const TObj_List& half, const TObj_List& perf, const TObj_List& crease,
+                           const TObj_List& full, const TCut_Modes& modes);
+// The name a list goes by in the log ("Half Cut", "Perforation", ...).
+const char* List_Role_Name(TList_Role role);
 
 // The perforation pattern of modes in points; corners of sharp_deg or
 // sharper are always cut.

@@ -130,6 +130,26 @@ TCut_Sequence Cut_Sequence(const TObj_List& half, const TObj_List& full, const T
     return {{&half, lrHalf_Cut, modes.Half}, {&full, lrFull_Cut, modes.Full}};
 }
 
+TCut_Sequence Cut_Sequence(const TObj_List& half, const TObj_List& perf, const TObj_List& crease,
+                           const TObj_List& full, const TCut_Modes& modes)
+{
+    return {{&half, lrHalf_Cut, modes.Half},
+            {&perf, lrPerforation, modes.Perf},
+            {&crease, lrCrease, modes.Crease},
+            {&full, lrFull_Cut, modes.Full}};
+}
+
+const char* List_Role_Name(TList_Role role)
+{
+    switch (role) {
+    case lrHalf_Cut: return "Half Cut";
+    case lrFull_Cut: return "Full Cut";
+    case lrPerforation: return "Perforation";
+    case lrCrease: return "Crease";
+    default: return "Cut";
+    }
+}
+
 TPerforation Perforation_Of(const TCut_Modes& modes, float sharp_deg)
 {
     TPerforation p;
@@ -185,7 +205,7 @@ std::string Mode_Text(const TCut_List& cut, const TCut_Modes& modes, const TMode
     const TCut_Mode& m = cut.Mode;
     if (m.Is_Plain())
         return {};
-    std::string s = std::string("  ") + (cut.Role == lrHalf_Cut ? "Half Cut" : cut.Role == lrFull_Cut ? "Full Cut" : "Cut") +
+    std::string s = std::string("  ") + List_Role_Name(cut.Role) +
                     " : " + Mode_Kind_Name(m.Mode);
     if (m.Mode == mkPerforate)
         s += " " + Fmt("%4.3f", modes.Perf_Cut_Mm) + "/" + Fmt("%4.3f", modes.Perf_Tie_Mm) + "mm";

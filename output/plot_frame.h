@@ -16,7 +16,7 @@
 
 // Which list a writer is given, where a format marks the cut lists apart
 // (DMPL's pen line).
-enum TList_Role : std::uint8_t { lrOther, lrHalf_Cut, lrFull_Cut };
+enum TList_Role : std::uint8_t { lrOther, lrHalf_Cut, lrFull_Cut, lrPerforation, lrCrease };
 
 struct TPlot_Frame {
     // The marks' frame; plotter coordinates start at its origin.
@@ -44,6 +44,9 @@ struct TPlot_Frame {
     TPerforation Perforation;
     // The spot colours the lists were read from (no name: a layer's).
     TSpot_Ink Half_Ink, Full_Ink;
+    // The perforation and crease lists' sources and spot colours.
+    std::string Layer_PerfCut, Layer_Crease;
+    TSpot_Ink Perf_Ink, Crease_Ink;
 };
 
 // The format 7 curve fidelity in percent for a curve resolution in mm.

@@ -40,10 +40,26 @@ void Send(const TPDF_PathCore& core, const TSave_Msgs& msgs)
         core.Debug_Msg(code, text);
 }
 
-// The layer a cut list is written to in the layered PDF.
+// The layer a cut list is written to in the layered PDF, and the spot
+// colour it was read from.
 const std::string& Layer_Name(const TPlot_Frame& f, TList_Role role)
 {
-    return role == lrHalf_Cut ? f.Layer_HalfCut : f.Layer_FlexCut;
+    switch (role) {
+    case lrHalf_Cut: return f.Layer_HalfCut;
+    case lrPerforation: return f.Layer_PerfCut;
+    case lrCrease: return f.Layer_Crease;
+    default: return f.Layer_FlexCut;
+    }
+}
+
+const TSpot_Ink& Ink_Of(const TPlot_Frame& f, TList_Role role)
+{
+    switch (role) {
+    case lrHalf_Cut: return f.Half_Ink;
+    case lrPerforation: return f.Perf_Ink;
+    case lrCrease: return f.Crease_Ink;
+    default: return f.Full_Ink;
+    }
 }
 
 // The layered PDF shows the lists as the page has them, whatever their
@@ -63,8 +79,7 @@ std::string PDF_Bytes(const TSave_Job& job)
     // them.
     for (const TCut_List& c : job.Cuts)
         if (!c.List->empty())
-            Write_PDF_Layer(f, *c.List, doc, Layer_Name(f, c.Role),
-                            c.Role == lrHalf_Cut ? f.Half_Ink : f.Full_Ink);
+            Write_PDF_Layer(f, *c.List, doc, Layer_Name(f, c.Role), Ink_Of(f, c.Role));
     return doc.Bytes(Pdf_Date(std::time(nullptr)));
 }
 
@@ -330,6 +345,10 @@ TPlot_Frame Plot_Frame_Of(const TPDF_PathCore& core, const TSave_Request& req)
     f.Perforation = Perforation_Of(core.Cut_Modes, core.Warn_Angle);
     f.Half_Ink = core.Half_Ink;
     f.Full_Ink = core.Full_Ink;
+    f.Layer_PerfCut = core.Perf_Source;
+    f.Layer_Crease = core.Crease_Source;
+    f.Perf_Ink = core.Perf_Ink;
+    f.Crease_Ink = core.Crease_Ink;
     return f;
 }
 
@@ -341,7 +360,7 @@ TSave_Job Prepare_Save_Job(const TPDF_PathCore& core, const TSave_Request& req, 
     job.Done = Save_Outcome(core, req.Format);
     job.Frame = Plot_Frame_Of(core, req);
     job.Regs = &core.Regs_;
-    job.Cuts = Cut_Sequence(core.ObjHs_, core.ObjFs_, core.Cut_Modes);
+    job.Cuts = Cut_Sequence(core.ObjHs_, core.ObjPs_, core.ObjCs_, core.ObjFs_, core.Cut_Modes);
     if (req.Format == ofPDF && core.Made_Result.Marks_Added && core.Doc()) {
         TPDF_Doc& doc = *core.Doc();
         job.Art_Page = doc.Page()->Page_No();
@@ -490,7 +509,7 @@ void Render_Plot(TPDF_PathCore& core, TOut_Format format, TStrings& lines, std::
     job.Req = {format, {}, curve_flag, curve_param, unit};
     job.Frame = Plot_Frame_Of(core, job.Req);
     job.Regs = &core.Regs_;
-    job.Cuts = Cut_Sequence(core.ObjHs_, core.ObjFs_, core.Cut_Modes);
+    job.Cuts = Cut_Sequence(core.ObjHs_, core.ObjPs_, core.ObjCs_, core.ObjFs_, core.Cut_Modes);
     Warn_Modes(job);
     if (Out_Format_Info(format).Plotter_Lines) {
         Render_Plotter(job, lines);

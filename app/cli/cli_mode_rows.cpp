@@ -15,6 +15,8 @@ void For_Each_List(TCut_Modes& m, const TEach_Mode& set)
 {
     set(m.Half);
     set(m.Full);
+    set(m.Perf);
+    set(m.Crease);
 }
 
 // "CUT,TIE" in mm, both above 0: a tie of 0 would cut the line through.

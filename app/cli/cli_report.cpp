@@ -223,9 +223,10 @@ json Cut_List(TPDF_PathCore& core, const std::string& source, const TObj_List& l
 }
 
 // The perforation and crease lists, null on pages that have none.
-json Extra_List(TPDF_PathCore& core, const std::string& source, const TObj_List& list, const TReports& figures)
+json Extra_List(TPDF_PathCore& core, const std::string& source, const TObj_List& list, const TReports& figures,
+                const TCut_Mode& mode)
 {
-    return source.empty() ? json(nullptr) : Cut_List(core, source, list, figures);
+    return source.empty() ? json(nullptr) : Cut_List(core, source, list, figures, mode);
 }
 
 // The page's QR text, null when the page holds no readable code (or it
@@ -264,8 +265,8 @@ json Page_Entry(TPDF_PathCore& core, THalf_Cut_Rule rule, std::vector<std::strin
                  {"layers", layers.Names},
                  {"half_cut", half},
                  {"full_cut", Cut_List(core, core.Layer_FlexCut, core.ObjFs_, core.Full_Reports, core.Cut_Modes.Full)},
-                 {"perforation", Extra_List(core, core.Perf_Source, core.ObjPs_, core.Perf_Reports)},
-                 {"crease", Extra_List(core, core.Crease_Source, core.ObjCs_, core.Crease_Reports)},
+                 {"perforation", Extra_List(core, core.Perf_Source, core.ObjPs_, core.Perf_Reports, core.Cut_Modes.Perf)},
+                 {"crease", Extra_List(core, core.Crease_Source, core.ObjCs_, core.Crease_Reports, core.Cut_Modes.Crease)},
                  {"registration", {{"found", !core.Regs_.empty()}, {"objects", core.Regs_.size()},
                                    {"origin_mm", Mm_Pair(core.Reg.Origin)}, {"mark_size_mm", Mm_Pair(core.Reg.Mark_Size)},
                                    {"extent_mm", Mm_Pair(core.Reg.Extent)}}},

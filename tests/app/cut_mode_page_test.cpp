@@ -18,6 +18,8 @@ TCut_Modes Changed_Modes()
     TCut_Modes m;
     m.Half = {mkPerforate, 2, 7, 0};
     m.Full = {mkCrease, 1, 0, 40};
+    m.Perf = {mkCut, 3, 0, 0};
+    m.Crease = {mkDraw, 1, 5, 0};
     m.Perf_Cut_Mm = 4.5f;
     m.Perf_Tie_Mm = 0.5f;
     m.Cut_Tool = 2;
@@ -33,9 +35,10 @@ TEST(Cut_Mode_Pages, APagePerListShowsAndReadsBack)
     const std::vector<QWidget*> pages = Add_Cut_Mode_Pages(setup, want);
     auto* tabs = setup.findChild<QTabWidget*>("TB_Menu");
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(pages.size(), 3u);
-    EXPECT_EQ(tabs->tabText(tabs->indexOf(pages[0])), "Half Cut");
-    EXPECT_EQ(tabs->tabText(tabs->indexOf(pages[1])), "Full Cut");
+    ASSERT_EQ(pages.size(), 5u);
+    const char* tabs_in_cutting_order[] = {"Half Cut", "Perforation", "Crease", "Full Cut", "Perforation, Tools"};
+    for (size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(tabs->tabText(tabs->indexOf(pages[i])), tabs_in_cutting_order[i]);
     EXPECT_EQ(Read_Cut_Mode_Pages(pages, TCut_Modes{}), want);
 }
 
@@ -43,7 +46,7 @@ TEST(Cut_Mode_Pages, TieCannotBeZero)
 {
     TForm_Setup setup(nullptr);
     const std::vector<QWidget*> pages = Add_Cut_Mode_Pages(setup, TCut_Modes{});
-    auto* tie = pages[2]->findChild<QDoubleSpinBox*>("Ed_Perf_Tie");
+    auto* tie = pages.back()->findChild<QDoubleSpinBox*>("Ed_Perf_Tie");
     ASSERT_NE(tie, nullptr);
     tie->setValue(0);
     EXPECT_GT(Read_Cut_Mode_Pages(pages, TCut_Modes{}).Perf_Tie_Mm, 0);

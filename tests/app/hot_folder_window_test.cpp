@@ -247,7 +247,8 @@ TEST(Hot_Worker_Args, CutModesReachTheWorker)
     THot_Job_Settings s;
     s.Modes.Half.Mode = mkPerforate;
     s.Modes.Full.Mode = mkDraw;
-    for (TCut_Mode* m : {&s.Modes.Half, &s.Modes.Full}) {
+    // Passes, speed and force reach the worker for every list alike.
+    for (TCut_Mode* m : {&s.Modes.Half, &s.Modes.Full, &s.Modes.Perf, &s.Modes.Crease}) {
         m->Passes = 2;
         m->Speed = 9;
         m->Force = 60;
