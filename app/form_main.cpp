@@ -99,7 +99,7 @@ void TForm_Main::FormCreate()
     setAcceptDrops(true);
     Doc_File_.clear();
     Plt_File_.clear();
-    PathCore_->Layer_HalfCut = Trim_Text(CB_HalfCut_Name->currentText().toStdString());
+    PathCore_->Layer_HalfCut = Cut_Source(CB_HalfCut_Name);
     CB_HalfCut_Name->clear();
     CB_FlexCut_Name->clear();
     GB_Deprecated->hide();

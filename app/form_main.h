@@ -274,8 +274,18 @@ private:
     bool First_Show_ = true;
     int Page_No_ = 0;
     bool Job_Dirty_ = false;
-    // The layers of the page last read, as the layer lists offer them.
-    std::vector<std::string> Page_Layers_;
+    // The layers of the page last read, as the layer lists offer them, and
+    // the spot colours it paints, offered after them.
+    std::vector<std::string> Page_Layers_, Page_Spots_;
+    // The full-cut source the user set before a spot colour was chosen for
+    // it by itself (empty when none was): the next page starts from it.
+    std::string Flex_Before_Spot_;
+    // Fills the half-cut and full-cut lists with the page's layers and spot
+    // colours and makes the automatic choices.
+    void Fill_Cut_Lists();
+    // The source an entry of a cut list stands for: a layer name, or
+    // "spot:NAME" for a spot colour's entry.
+    static std::string Cut_Source(const QComboBox* list);
     QColor Color_Dlg_Last_;  // the colour dialog opens on its last choice
     // Warnings met during the load in hand (MuPDF's, and what of the page
     // could not be read), each once; shown in one box when the load ends.

@@ -66,34 +66,15 @@ void TForm_Main::PathCorePageLayer(TPDF_Page* page)
         Set_Colors(Ed_RegMark, Qt_Color(0xFFEDDB), Qt::black);
     }
 
-    std::vector<std::string> names;
+    Page_Layers_.clear();
     if (page && page->Layers())
-        page->Layers()->Visible_Names(names, "");
-    Page_Layers_ = names;
-    if (names.empty())
+        page->Layers()->Visible_Names(Page_Layers_, "");
+    // Listing the spot colours takes a walk of the page only when its
+    // resources name one.
+    Page_Spots_ = page ? Page_Colorants(*PathCore_) : std::vector<std::string>{};
+    if (Page_Layers_.empty() && Page_Spots_.empty())
         return;
-    QStringList items;
-    for (const auto& n : names)
-        items << QString::fromStdString(n);
-    CB_HalfCut_Name->clear();
-    CB_HalfCut_Name->addItems(items);
-    // Never the full-cut layer: its paths would be cut twice.
-    const THalf_Cut_Pick pick = Auto_Half_Cut(names, PathCore_->Layer_HalfCut, PathCore_->Layer_FlexCut);
-    CB_HalfCut_Name->setCurrentIndex(pick.Index);
-    if (pick.Index >= 0)
-        PathCore_->Layer_HalfCut = names[static_cast<std::size_t>(pick.Index)];
-
-    CB_FlexCut_Name->clear();
-    if (names.size() < 2) {
-        CB_FlexCut_Name->setEnabled(false);
-        return;
-    }
-    CB_FlexCut_Name->setEnabled(true);
-    CB_FlexCut_Name->addItem("None");
-    CB_FlexCut_Name->addItems(items);
-    // Shows the page's second layer; the core keeps reading Layer_FlexCut
-    // until the user picks an entry.
-    CB_FlexCut_Name->setCurrentIndex(2);
+    Fill_Cut_Lists();
 }
 
 void TForm_Main::PathCorePage(TPDF_Page*)

@@ -268,13 +268,13 @@ void TForm_Main::CB_Opti_Route_StyleChange() { Reprocess(false); }
 
 void TForm_Main::CB_HalfCut_NameChange()
 {
-    PathCore_->Layer_HalfCut = Trim_Text(CB_HalfCut_Name->currentText().toStdString());
+    PathCore_->Layer_HalfCut = Cut_Source(CB_HalfCut_Name);
     Reprocess(false);
 }
 
 void TForm_Main::CB_FlexCut_NameChange()
 {
-    PathCore_->Layer_FlexCut = Trim_Text(CB_FlexCut_Name->currentText().toStdString());
+    PathCore_->Layer_FlexCut = Cut_Source(CB_FlexCut_Name);
     Reprocess(false);
 }
 
@@ -301,6 +301,7 @@ void TForm_Main::Menu_File_CloseClick()
     Page_No_ = 0;
     Job_Dirty_ = false;
     Page_Layers_.clear();
+    Page_Spots_.clear();
     SB_Saved->clear();
     Update_Title();
     Show_Job_Summary();
@@ -341,7 +342,7 @@ std::string TForm_Main::Save_Job(const QString& question)
             return {};
         }
     }
-    const std::string layer = Trim_Text(CB_HalfCut_Name->currentText().toStdString());
+    const std::string layer = Cut_Source(CB_HalfCut_Name);
     const std::string file = Save_File_Name(entry, Doc_File_, layer, param);
 
     TStrings plan;

@@ -14,6 +14,7 @@
 #include "app/common/num_text.h"
 #include "app/common/save_name.h"
 #include "app/send_run.h"
+#include "app/spot_settings.h"
 #include "core/path_core.h"
 #include "output/job_send.h"
 #include "output/out_format.h"
@@ -34,6 +35,7 @@ constexpr int Tick_Ms = 50;
 void TForm_Main::Build_Send()
 {
     Load_Cutter_Settings(PathCore_->Cutter);
+    Load_Spot_Settings(PathCore_->Spot_Names);
     Btn_Send = new QPushButton("Send");
     Btn_Send->setObjectName("Btn_Send");
     Btn_Send->setToolTip("Save the job and send it to the cutter (Setup, Cutter)");
@@ -48,10 +50,13 @@ void TForm_Main::Menu_SetupClick()
 {
     TForm_Setup setup(this);
     QWidget* page = Add_Cutter_Page(setup, PathCore_->Cutter);
+    QWidget* spots = Add_Spot_Page(setup, PathCore_->Spot_Names);
     if (setup.exec() != QDialog::Accepted)
         return;
     PathCore_->Cutter = Read_Cutter_Page(*page, PathCore_->Cutter);
     Store_Cutter_Settings(PathCore_->Cutter);
+    PathCore_->Spot_Names = Read_Spot_Page(*spots);
+    Store_Spot_Settings(PathCore_->Spot_Names);
 }
 
 std::string TForm_Main::Save_Target() const
@@ -64,7 +69,7 @@ std::string TForm_Main::Save_Target() const
     if (preset->Param != ppZero &&
         !Text_Num_Def(Ed_Curve_Delta->text().toStdString(), Save_Param_Default(preset->Param), Decimal_Sep(), param))
         return {};
-    const std::string layer = Trim_Text(CB_HalfCut_Name->currentText().toStdString());
+    const std::string layer = Cut_Source(CB_HalfCut_Name);
     return Save_File_Name(entry, Doc_File_, layer, param);
 }
 

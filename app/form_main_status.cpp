@@ -7,6 +7,7 @@
 #include "app/job_summary.h"
 #include "app/load_progress.h"
 #include "app/version_text.h"
+#include "core/cut_sources.h"
 #include "pdf/pdf_doc.h"
 #include "views/path_view.h"
 
@@ -106,7 +107,14 @@ QString TForm_Main::Layer_Notice() const
     const TPDF_PathCore& core = *PathCore_;
     if (Doc_File_.empty() || !core.ObjHs_.empty())
         return {};
-    if (Page_Layers_.empty())
+    if (Is_Spot_Source(core.Layer_HalfCut)) {
+        const QString spot = QString::fromStdString(Spot_Of(core.Layer_HalfCut));
+        const std::string key = Colorant_Key(Spot_Of(core.Layer_HalfCut));
+        if (std::none_of(Page_Spots_.begin(), Page_Spots_.end(), [&](const std::string& s) { return Colorant_Key(s) == key; }))
+            return QString::fromUtf8("No spot colour '%1' on this page \u2014 choose %2").arg(spot, Lbl_HalfCut_Name->text());
+        return QString("Nothing to cut in spot colour '%1'").arg(spot);
+    }
+    if (Page_Layers_.empty() && Page_Spots_.empty())
         return QString::fromUtf8("No layers on this page \u2014 nothing to cut");
     const QString layer = QString::fromStdString(core.Layer_HalfCut);
     if (std::find(Page_Layers_.begin(), Page_Layers_.end(), core.Layer_HalfCut) == Page_Layers_.end())

@@ -120,6 +120,28 @@ void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& lay
     core.Text.insert(core.Text.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 
+bool Same_Source(const std::string& a, const std::string& b)
+{
+    if (Is_Spot_Source(a) && Is_Spot_Source(b))
+        return Colorant_Key(Spot_Of(a)) == Colorant_Key(Spot_Of(b));
+    return a == b;
+}
+
+// The source of the perforation or crease list on this page: the one set,
+// else the spot colour the table names for the kind if the page paints it.
+// A source the half or full cut reads already gives no second list (nor
+// does the perforation's for the crease): its paths would be cut twice.
+std::string Extra_Source(TPDF_PathCore& core, const std::string& setting, TCut_Kind kind)
+{
+    std::string source = setting;
+    if (source.empty())
+        if (const auto spot = Pick_Spot(Page_Colorants(core), core.Spot_Names.Of(kind)))
+            source = Spot_Source(*spot);
+    if (Same_Source(source, core.Layer_HalfCut) || Same_Source(source, core.Layer_FlexCut))
+        return {};
+    return source;
+}
+
 std::string Page_Size_Text(TfPt size)
 {
     return "Page : " + Fmt("%4.2f", Pt_To_Mm(size.X)) + "x" + Fmt("%4.2f", Pt_To_Mm(size.Y)) + "mm " + "(" +
@@ -197,6 +219,7 @@ bool Load_Page(TPDF_PathCore& core, int n, bool with_full_cut)
 
     core.Objs_Clear_All();
     core.Page_Faults.clear();
+    core.Colorants.reset();
     page.Layers()->Reset_Visible();
 
     TTime_Lap lap;
@@ -216,7 +239,7 @@ bool Load_Page(TPDF_PathCore& core, int n, bool with_full_cut)
         core.Debug_Msg(mcWarn, "page " + std::to_string(n) + " not read in full (" + fault + ")");
     if (core.OnPage)
         core.OnPage(&page);
-    return !core.ObjHs_.empty() || !core.ObjFs_.empty();
+    return !core.ObjHs_.empty() || !core.ObjFs_.empty() || !core.ObjPs_.empty() || !core.ObjCs_.empty();
 }
 
 void Build_Page_Objs(TPDF_PathCore& core, bool with_full_cut)
@@ -238,8 +261,33 @@ void Build_Page_Objs(TPDF_PathCore& core, bool with_full_cut)
     Read_Cut_Layer(core, page, core.Layer_HalfCut, core.ObjHs_, core.Half_Reports, source);
     if (with_full_cut)
         Read_Cut_Layer(core, page, core.Layer_FlexCut, core.ObjFs_, core.Full_Reports, source);
+    core.Perf_Source = Extra_Source(core, core.Layer_PerfCut, ckPerforation);
+    core.Crease_Source = Extra_Source(core, core.Layer_Crease, ckCrease);
+    if (Same_Source(core.Crease_Source, core.Perf_Source))
+        core.Crease_Source.clear();
+    core.Perf_Reports = core.Crease_Reports = {};
+    if (!core.Perf_Source.empty())
+        Read_Cut_Layer(core, page, core.Perf_Source, core.ObjPs_, core.Perf_Reports, source);
+    if (!core.Crease_Source.empty())
+        Read_Cut_Layer(core, page, core.Crease_Source, core.ObjCs_, core.Crease_Reports, source);
     if (source)
         core.Debug_Msg(Join_Lines(core.Text));
+}
+
+const TStrings& Page_Colorants(TPDF_PathCore& core)
+{
+    if (!core.Colorants)
+        core.Colorants = core.Doc()->Page()->Spot_Colorants();
+    return *core.Colorants;
+}
+
+bool Source_On_Page(TPDF_PathCore& core, const std::string& source)
+{
+    if (!Is_Spot_Source(source))
+        return core.Doc()->Page()->Layers()->Exists(source);
+    const std::string key = Colorant_Key(Spot_Of(source));
+    const TStrings& colorants = Page_Colorants(core);
+    return std::any_of(colorants.begin(), colorants.end(), [&](const std::string& c) { return Colorant_Key(c) == key; });
 }
 
 void Drop_Page_Frames(TPDF_PathCore& core, TObj_List& list)

@@ -22,8 +22,18 @@ bool Load_Doc(TPDF_PathCore& core, const std::string& file, TPreview_List* previ
 // reads the marks and the cut layers. True when a cut list holds objects.
 bool Load_Page(TPDF_PathCore& core, int n, bool with_full_cut);
 
-// Reads the cut layers of the selected page into ObjHs_ and ObjFs_.
+// Reads the cut lists of the selected page: the half and full cut into
+// ObjHs_ and ObjFs_, the perforation and crease lists into ObjPs_ and
+// ObjCs_ when the page has them (their sources in Perf_Source and
+// Crease_Source).
 void Build_Page_Objs(TPDF_PathCore& core, bool with_full_cut);
+
+// The spot colorants the selected page paints (as the page spells them),
+// found once per page read and kept in core.Colorants.
+const TStrings& Page_Colorants(TPDF_PathCore& core);
+// Whether the selected page has the source: the layer, or paths painted
+// in the spot colour.
+bool Source_On_Page(TPDF_PathCore& core, const std::string& source);
 
 // Frees the objects whose box strictly encloses the whole page (the sheet's
 // frame drawn on the cut layer, or artwork bleeding past every edge).

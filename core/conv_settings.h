@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/cut_sources.h"
 #include "core/cutter_options.h"
 
 #include <string>
@@ -30,6 +31,12 @@ struct TConv_Settings {
     // user's, the automatic choice looks for the half-cut one first.
     std::string Layer_HalfCut = "KissCut";
     std::string Layer_FlexCut = "FlexCut";
+    // The sources of the perforation and crease lists (a layer, or
+    // "spot:NAME"); empty, the spot colour the table names for them, if the
+    // page has one. Pages without such a colour have neither list.
+    std::string Layer_PerfCut, Layer_Crease;
+    // The spot colour names each kind of cut is known by.
+    TSpot_Names Spot_Names;
     // What the view marks: corners sharper than Warn_Angle degrees between
     // lines of Warn_Angle_Len mm or more, objects nearer than Warn_Near mm.
     float Warn_Angle = 35, Warn_Angle_Len = 5, Warn_Near = 2;

@@ -16,6 +16,8 @@ void TPDF_PathCore::Objs_Clear_All()
     Objs_Clear(Regs_);
     Objs_Clear(ObjHs_);
     Objs_Clear(ObjFs_);
+    Objs_Clear(ObjPs_);
+    Objs_Clear(ObjCs_);
     Objs_Clear(Plts_);
 }
 

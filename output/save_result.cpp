@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "output/save_result.h"
 
+#include "core/cut_sources.h"
 #include "core/one_line_text.h"
 
 namespace {
@@ -19,6 +20,14 @@ std::string Quoted(const std::string& layer)
     return "\"" + One_Line_Text(layer) + "\"";
 }
 
+// 'layer "KissCut"', or 'spot colour "CutContour"'.
+std::string Source_Text(const std::string& source)
+{
+    if (Is_Spot_Source(source))
+        return "spot colour " + Quoted(Spot_Of(source));
+    return "layer " + Quoted(source);
+}
+
 }  // namespace
 
 bool Nothing_To_Cut(const TPDF_PathCore& core, TOut_Format format)
@@ -31,8 +40,12 @@ bool Nothing_To_Cut(const TPDF_PathCore& core, TOut_Format format)
 
 std::string Nothing_To_Cut_Text(const TPDF_PathCore& core, TOut_Format format)
 {
-    std::string text = "nothing to cut on layer " + Quoted(core.Layer_HalfCut);
-    if (format != ofDST && core.Layer_FlexCut != core.Layer_HalfCut)
-        text += " or " + Quoted(core.Layer_FlexCut);
+    // Two layers keep the older wording: 'on layer "A" or "B"'.
+    const bool both = format != ofDST && core.Layer_FlexCut != core.Layer_HalfCut;
+    if (both && !Is_Spot_Source(core.Layer_HalfCut) && !Is_Spot_Source(core.Layer_FlexCut))
+        return "nothing to cut on layer " + Quoted(core.Layer_HalfCut) + " or " + Quoted(core.Layer_FlexCut);
+    std::string text = "nothing to cut on " + Source_Text(core.Layer_HalfCut);
+    if (both)
+        text += " or " + Source_Text(core.Layer_FlexCut);
     return text;
 }

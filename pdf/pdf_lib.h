@@ -109,6 +109,9 @@ public:
     // (Last_Text_Fault says why).
     bool Walk_Page(int page, TPage_Path_Sink& sink);
     bool Page_Raster_Art(int page, float dpi, float white_level, TArt_Mask& mask);
+    // False when nothing the page's content can reach names a spot colour
+    // space (see pdf/spot_spaces.h); true too when that cannot be told.
+    bool Page_May_Paint_Spot(int page);
     // What kept the last Render_Page_To_Text from reading its page in full
     // (MuPDF's messages of the run), "" when it read everything.
     const std::string& Last_Text_Fault() const { return Last_Text_Fault_; }

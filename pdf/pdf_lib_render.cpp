@@ -9,6 +9,7 @@
 #include "pdf/pdf_lib.h"
 #include "pdf/pdf_lib_doc.h"
 #include "pdf/raster_art.h"
+#include "pdf/spot_spaces.h"
 
 #include <algorithm>
 #include <functional>
@@ -141,6 +142,16 @@ bool TPDF_Lib::Page_Raster_Art(int page, float dpi, float white_level, TArt_Mask
         error = "the page's images could not be drawn: " + error;
         return false;
     });
+}
+
+bool TPDF_Lib::Page_May_Paint_Spot(int page)
+{
+    bool may = true;
+    On_Page(page, [&](fz_page* p, std::string&) {
+        may = ::Page_May_Paint_Spot(Ctx_, p);
+        return true;
+    });
+    return may;
 }
 
 std::string TPDF_Lib::Page_Script(double dpi, int page, const TSpot_Pick* spot)

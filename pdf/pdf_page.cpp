@@ -208,7 +208,7 @@ std::vector<std::string> TPDF_Page::Spot_Colorants(std::vector<std::string>* hid
     std::vector<std::string> shown;
     if (hidden_only)
         hidden_only->clear();
-    if (!Selected())
+    if (!Selected() || !Doc_->Lib()->Page_May_Paint_Spot(Page_No()))
         return shown;
     TSpot_Pick pick;
     pick.Seen = &shown;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/cut_sources.h"
 #include "core/cutter_options.h"
 #include "output/plot_overlay_cli.h"
 
@@ -19,6 +20,11 @@ struct TCli_Options {
     // Layer names given by the user; without one the half-cut layer is the
     // first visible layer of the page, as in the window.
     std::optional<std::string> Half_Cut, Full_Cut;
+    // The perforation and crease lists' sources; without one, the spot
+    // colour the table names, when the page paints it.
+    std::optional<std::string> Perf_Cut, Crease_Cut;
+    // The spot colour names of each kind of cut.
+    TSpot_Names Spot_Names;
     TRoute_Style Route = rsRoute_TSPOpt;
     // Seconds the best route may search.
     float Route_Time_S = 2;

@@ -4,6 +4,9 @@
 #include "app/cli/cli_option_rows.h"
 #include "app/cli/cli_option_values.h"
 
+#include "app/common/num_text.h"
+
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -36,6 +39,34 @@ bool Read_Route(const std::string& text, TRoute_Style& out)
 bool Take_Text(std::optional<std::string>& field, const std::string& text)
 {
     field = text;
+    return true;
+}
+
+// "perforation=PerfCutContour,Perf": the names of a kind, most wanted
+// first, in place of the table's.
+bool Read_Spot_Names(const std::string& text, TSpot_Names& names)
+{
+    static const std::pair<const char*, TCut_Kind> Kinds[] = {
+        {"half", ckHalf_Cut}, {"full", ckFull_Cut}, {"perforation", ckPerforation}, {"crease", ckCrease}};
+    const auto eq = text.find('=');
+    if (eq == std::string::npos)
+        return false;
+    const std::string kind = text.substr(0, eq);
+    const auto row = std::find_if(std::begin(Kinds), std::end(Kinds), [&](const auto& k) { return kind == k.first; });
+    if (row == std::end(Kinds))
+        return false;
+    // "crease=" leaves the kind without names: it is never chosen by itself.
+    std::vector<std::string> list;
+    const std::string rest = text.substr(eq + 1);
+    for (std::size_t start = 0; !rest.empty() && start <= rest.size();) {
+        const auto comma = std::min(rest.find(',', start), rest.size());
+        const std::string name = Trim_Text(rest.substr(start, comma - start));
+        if (Colorant_Key(name).empty())
+            return false;
+        list.push_back(name);
+        start = comma + 1;
+    }
+    names.Of(row->second) = std::move(list);
     return true;
 }
 
@@ -83,6 +114,19 @@ std::vector<TCli_Option_Row> Cli_Reading_Rows()
         Cli_Value(csMain, "--full-cut", "NAME", "a layer name", "layer of the full-cut paths, or spot:NAME\n"
                   "(default FlexCut)",
                   [](O& o, S& v) { return Take_Text(o.Full_Cut, v); }),
+        Cli_Value(csMain, "--perf-cut", "NAME", "a layer name",
+                  "layer of the perforation paths, or spot:NAME\n"
+                  "(default: a spot colour named for perforation)",
+                  [](O& o, S& v) { return Take_Text(o.Perf_Cut, v); }),
+        Cli_Value(csMain, "--crease-cut", "NAME", "a layer name",
+                  "layer of the crease lines, or spot:NAME\n"
+                  "(default: a spot colour named for creasing)",
+                  [](O& o, S& v) { return Take_Text(o.Crease_Cut, v); }),
+        Cli_Value(csMain, "--spot-names", "KIND=NAMES",
+                  "half, full, perforation or crease, \"=\" and spot colour names apart by commas",
+                  "the spot colour names of a kind of cut, most\n"
+                  "wanted first (KIND: half, full, perforation, crease)",
+                  [](O& o, S& v) { return Read_Spot_Names(v, o.Spot_Names); }),
         Cli_Value(csMain, "--route", "STYLE", Route_Choices(false), "cutting order: " + Route_Choices(true),
                   [](O& o, S& v) { return Read_Route(v, o.Route); }),
         Cli_Value(csMain, "--route-time", "S", "a number of seconds above 0, at most 3600",

@@ -2,6 +2,7 @@
 #include "app/cli/cli_report.h"
 
 #include "app/cli/cli_options.h"
+#include "convert/page_loader.h"
 
 #include "core/file_write.h"
 #include "core/path_core.h"
@@ -123,12 +124,21 @@ json Cutter_Settings(const TCutter_Options& c)
             {"send", c.Send_Device.empty() ? json(nullptr) : json(c.Send_Device)}};
 }
 
+json Spot_Names(const TSpot_Names& names)
+{
+    return {{"half", names.Half_Cut}, {"full", names.Full_Cut}, {"perforation", names.Perforation},
+            {"crease", names.Crease}};
+}
+
 json Settings(const TCli_Options& o)
 {
     json half = o.Half_Cut ? json(*o.Half_Cut) : json(nullptr);
     return {{"page", o.Page},
             {"half_cut", half},
             {"full_cut", o.Full_Cut ? json(*o.Full_Cut) : json("FlexCut")},
+            {"perf_cut", o.Perf_Cut ? json(*o.Perf_Cut) : json(nullptr)},
+            {"crease_cut", o.Crease_Cut ? json(*o.Crease_Cut) : json(nullptr)},
+            {"spot_names", Spot_Names(o.Spot_Names)},
             {"route", Route_Name(o.Route)},
             {"same_obj", o.Same_Obj},
             {"small_obj", o.Small_Obj},
@@ -154,9 +164,29 @@ json Passes(const TReports& r)
     return {{"source", Pass(r.Source)}, {"optimized", Pass(r.Optimized)}, {"routed", Pass(r.Routed)}};
 }
 
-json Cut_List(const std::string& layer, const TPDF_Layers& layers, const TObj_List& list, const TReports& figures)
+// Where a list was read from: a layer or a spot colour.
+json Source(const std::string& source)
 {
-    return {{"layer", layer}, {"found", layers.Exists(layer)}, {"objects", list.size()}, {"passes", Passes(figures)}};
+    if (Is_Spot_Source(source))
+        return {{"kind", "spot"}, {"name", Spot_Of(source)}};
+    return {{"kind", "layer"}, {"name", source}};
+}
+
+// "layer" keeps the source as given (a layer name or "spot:NAME") for
+// readers that know only layers.
+json Cut_List(TPDF_PathCore& core, const std::string& source, const TObj_List& list, const TReports& figures)
+{
+    return {{"layer", source},
+            {"source", Source(source)},
+            {"found", !list.empty() || Source_On_Page(core, source)},
+            {"objects", list.size()},
+            {"passes", Passes(figures)}};
+}
+
+// The perforation and crease lists, null on pages that have none.
+json Extra_List(TPDF_PathCore& core, const std::string& source, const TObj_List& list, const TReports& figures)
+{
+    return source.empty() ? json(nullptr) : Cut_List(core, source, list, figures);
 }
 
 // The page's QR text, null when the page holds no readable code (or it
@@ -175,12 +205,14 @@ json Qr_Text(TPDF_PathCore& core, std::vector<std::string>& warnings)
 json Page_Entry(TPDF_PathCore& core, THalf_Cut_Rule rule, std::vector<std::string>& warnings)
 {
     const TPDF_Layers& layers = *core.Doc()->Page()->Layers();
-    json half = Cut_List(core.Layer_HalfCut, layers, core.ObjHs_, core.Half_Reports);
+    json half = Cut_List(core, core.Layer_HalfCut, core.ObjHs_, core.Half_Reports);
     half["automatic"] = rule != hrNone;
     return {{"size_mm", Mm_Pair(core.Page_Size)},
             {"layers", layers.Names},
             {"half_cut", half},
-            {"full_cut", Cut_List(core.Layer_FlexCut, layers, core.ObjFs_, core.Full_Reports)},
+            {"full_cut", Cut_List(core, core.Layer_FlexCut, core.ObjFs_, core.Full_Reports)},
+            {"perforation", Extra_List(core, core.Perf_Source, core.ObjPs_, core.Perf_Reports)},
+            {"crease", Extra_List(core, core.Crease_Source, core.ObjCs_, core.Crease_Reports)},
             {"registration", {{"found", !core.Regs_.empty()}, {"objects", core.Regs_.size()},
                               {"origin_mm", Mm_Pair(core.Reg.Origin)}, {"mark_size_mm", Mm_Pair(core.Reg.Mark_Size)},
                               {"extent_mm", Mm_Pair(core.Reg.Extent)}}},

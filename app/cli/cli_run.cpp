@@ -69,18 +69,6 @@ private:
     std::set<std::string> Seen_;
 };
 
-// The spot colorants of the page being read, once it was asked for them.
-struct TPage_Colorants {
-    std::optional<std::vector<std::string>> Names;
-
-    const std::vector<std::string>& Of(TPDF_Page& page)
-    {
-        if (!Names)
-            Names = page.Spot_Colorants();
-        return *Names;
-    }
-};
-
 // Wires the core as the main window does: messages to out as they come
 // (flushed, so a long page shows progress; the step on the terminal's
 // progress line too), warnings to err, and the half-cut layer taken from
@@ -103,9 +91,6 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
     core.Comp()->OnWarning = [&out](const std::string& text, const std::string& caption) {
         out << caption << ": " << text << std::endl;
     };
-    // The page's spot colorants take a walk of the page: asked by both
-    // automatic choices, they are read once per page.
-    auto colorants = std::make_shared<TPage_Colorants>();
     if (opts.Half_Cut) {
         // A name holding a NUL cannot be typed; the messages show the NUL
         // as "\0", and a --half-cut given in that form takes that layer.
@@ -121,11 +106,11 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
                 }
         };
     } else {
-        core.OnPageLayer = [&core, &rule, colorants](TPDF_Page* page) {
+        core.OnPageLayer = [&core, &rule](TPDF_Page* page) {
             std::vector<std::string> names;
             page->Layers()->Visible_Names(names, "");
             const THalf_Cut_Pick pick = Auto_Half_Cut(names, core.Layer_HalfCut, core.Layer_FlexCut,
-                                                      [&] { return colorants->Of(*page); }, TSpot_Names{}.Half_Cut);
+                                                      [&] { return Page_Colorants(core); }, core.Spot_Names.Half_Cut);
             rule = pick.Rule;
             if (pick.Rule == hrSpot)
                 core.Layer_HalfCut = Spot_Source(pick.Spot);
@@ -137,41 +122,24 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
         // Without a full-cut layer of the setting's name, a spot colour
         // named as a through cut is the full cut.
         auto half_hook = std::move(core.OnPageLayer);
-        core.OnPageLayer = [&core, colorants, half_hook = std::move(half_hook)](TPDF_Page* page) {
+        core.OnPageLayer = [&core, half_hook = std::move(half_hook)](TPDF_Page* page) {
             if (half_hook)
                 half_hook(page);
             if (Is_Spot_Source(core.Layer_FlexCut) || page->Layers()->Exists(core.Layer_FlexCut))
                 return;
-            if (const auto spot = Pick_Spot(colorants->Of(*page), TSpot_Names{}.Full_Cut))
+            if (const auto spot = Pick_Spot(Page_Colorants(core), core.Spot_Names.Full_Cut))
                 core.Layer_FlexCut = Spot_Source(*spot);
         };
     }
-    core.OnPageLayer = [colorants, hook = std::move(core.OnPageLayer)](TPDF_Page* page) {
-        colorants->Names.reset();
-        if (hook)
-            hook(page);
-    };
 }
 
-void Print_Cut_List(std::ostream& out, const char* label, const std::string& layer, const TObj_List& list,
-                    TPDF_Page& page)
+void Print_Cut_List(std::ostream& out, const char* label, TPDF_PathCore& core, const std::string& source,
+                    const TObj_List& list)
 {
-    const TPDF_Layers& layers = *page.Layers();
-    if (Is_Spot_Source(layer)) {
-        const std::string key = Colorant_Key(Spot_Of(layer));
-        const std::vector<std::string> colorants = list.empty() ? page.Spot_Colorants() : std::vector<std::string>{};
-        out << label << " : spot colour " << Shown_Name(Spot_Of(layer));
-        if (list.empty() && std::none_of(colorants.begin(), colorants.end(),
-                                         [&](const std::string& c) { return Colorant_Key(c) == key; }))
-            out << " - no such spot colour on this page";
-        else
-            out << " - " << list.size() << (list.size() == 1 ? " object" : " objects");
-        out << "\n";
-        return;
-    }
-    out << label << " : " << Shown_Name(layer);
-    if (!layers.Exists(layer))
-        out << " - no such layer on this page";
+    const bool spot = Is_Spot_Source(source);
+    out << label << " : " << (spot ? "spot colour " + Shown_Name(Spot_Of(source)) : Shown_Name(source));
+    if (list.empty() && !Source_On_Page(core, source))
+        out << (spot ? " - no such spot colour on this page" : " - no such layer on this page");
     else
         out << " - " << list.size() << (list.size() == 1 ? " object" : " objects");
     out << "\n";
@@ -194,11 +162,15 @@ void Print_Result(std::ostream& out, TPDF_PathCore& core, THalf_Cut_Rule rule)
     out << "  Mark Size : " << Mm_Pair(core.Reg.Mark_Size, " x ") << "\n";
     out << "  Extent    : " << Mm_Pair(core.Reg.Extent, " x ") << "\n";
     out << "Layers : " << (layers.Names.empty() ? "none" : Join(layers.Names)) << "\n";
-    TPDF_Page& page = *core.Doc()->Page();
-    Print_Cut_List(out, "Half Cut", core.Layer_HalfCut, core.ObjHs_, page);
+    Print_Cut_List(out, "Half Cut", core, core.Layer_HalfCut, core.ObjHs_);
     if (rule != hrNone)
         out << "  " << Half_Cut_Pick_Text(rule) << "\n";
-    Print_Cut_List(out, "Full Cut", core.Layer_FlexCut, core.ObjFs_, page);
+    Print_Cut_List(out, "Full Cut", core, core.Layer_FlexCut, core.ObjFs_);
+    // Most pages have neither: their lines are left out then.
+    if (!core.Perf_Source.empty())
+        Print_Cut_List(out, "Perforation", core, core.Perf_Source, core.ObjPs_);
+    if (!core.Crease_Source.empty())
+        Print_Cut_List(out, "Crease", core, core.Crease_Source, core.ObjCs_);
     out.flush();
 }
 

@@ -35,5 +35,8 @@ void Apply_Cli_Settings(const TCli_Options& o, TPDF_PathCore& core)
         core.Layer_HalfCut = *o.Half_Cut;
     if (o.Full_Cut)
         core.Layer_FlexCut = *o.Full_Cut;
+    core.Layer_PerfCut = o.Perf_Cut.value_or("");
+    core.Layer_Crease = o.Crease_Cut.value_or("");
+    core.Spot_Names = o.Spot_Names;
     core.Cutter = o.Cutter;
 }

@@ -175,6 +175,34 @@ TEST_F(Cli_Report_Test, FiguresOfEachCutList)
     EXPECT_TRUE(page["qr_text"].is_null()) << "no code on the page";
 }
 
+// Each list names where it came from; a page without a perforation or
+// crease list has null for it.
+TEST_F(Cli_Report_Test, SourceOfEachCutList)
+{
+    TPDF_Fixture pdf;
+    pdf.Color_Spaces = "/CS2 [/Separation /Perf#20Cut#20Contour /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [1] "
+                       "/C1 [0] /N 1 >>]";
+    TFix_Content c;
+    c.Stroke_Spot(1).Rect(10, 10, 50, 50).Stroke();
+    c.Raw("/CS2 CS 1 SCN").Raw("10 70 m 190 70 l S");
+    pdf.Add_Page(200, 100).Contents.push_back(c.Str());
+    const std::string spot_doc = dir + "/spot.pdf";
+    ASSERT_TRUE(pdf.Save(spot_doc));
+
+    const json spot = Report({spot_doc})["files"][0]["page"];
+    EXPECT_EQ(spot["half_cut"]["source"], json({{"kind", "spot"}, {"name", "CutContour"}}));
+    EXPECT_EQ(spot["half_cut"]["layer"], "spot:CutContour");
+    EXPECT_TRUE(spot["half_cut"]["found"].get<bool>());
+    EXPECT_EQ(spot["perforation"]["source"], json({{"kind", "spot"}, {"name", "Perf Cut Contour"}}));
+    EXPECT_EQ(spot["perforation"]["objects"], 1);
+    EXPECT_TRUE(spot["crease"].is_null());
+
+    const json layers = Report({Make_Doc("card.pdf")})["files"][0]["page"];
+    EXPECT_EQ(layers["half_cut"]["source"], json({{"kind", "layer"}, {"name", "Labels"}}));
+    EXPECT_EQ(layers["full_cut"]["source"]["kind"], "layer");
+    EXPECT_TRUE(layers["perforation"].is_null());
+}
+
 TEST_F(Cli_Report_Test, SettingsAsTheUserWroteThem)
 {
     const json doc = Report({Make_Doc("card.pdf"), "--small-obj", "0.01", "--line", "0.2", "--curve-res", "0.01",

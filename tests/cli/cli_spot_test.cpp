@@ -48,6 +48,24 @@ protected:
         EXPECT_TRUE(pdf.Save(file));
         return file;
     }
+    // A sheet of cards: CutContour outlines, a PerfCutContour tear-off line
+    // and a Crease fold, the fold drawn twice in the same place (once in a
+    // form) as exporters do; the kiss cut spelled in a second way too.
+    std::string Card_Sheet(const std::string& name)
+    {
+        TPDF_Fixture pdf;
+        const std::string tint = "<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 1 0] /N 1 >>";
+        pdf.Color_Spaces = "/CS2 [/Separation /PerfCutContour /DeviceRGB " + tint + "] /CS3 [/Separation /Crease /DeviceRGB " +
+                           tint + "]";
+        TFix_Content c;
+        c.Stroke_Spot(1).Rect(10, 10, 80, 50).Stroke().Rect(110, 10, 80, 50).Stroke();
+        c.Raw("/CS2 CS 1 SCN").Raw("10 70 m 190 70 l S");
+        c.Raw("/CS3 CS 0.5 SCN").Raw("100 5 m 100 65 l S");
+        pdf.Add_Page(200, 100).Contents.push_back(c.Str());
+        const std::string file = dir.File(name);
+        EXPECT_TRUE(pdf.Save(file));
+        return file;
+    }
     int Run(std::vector<std::string> args) { return Run_Cli(args, out, err); }
     bool Said(const std::string& text) const { return out.str().find(text) != std::string::npos; }
 };
@@ -90,6 +108,60 @@ TEST_F(Cli_Spot, ALayerNamedForTheSettingStillWins)
     ASSERT_EQ(Run({doc}), Cli_Ok) << err.str();
     EXPECT_TRUE(Said("Half Cut : KissCut - 1 object")) << out.str();
     EXPECT_TRUE(Said("Half Cut chosen automatically: the layer named as the half-cut setting")) << out.str();
+}
+
+TEST_F(Cli_Spot, PerforationAndCreaseAreListsOfTheirOwn)
+{
+    const std::string doc = Card_Sheet("cards.pdf");
+    const struct {
+        std::vector<std::string> args;
+        std::vector<const char*> says, not_said;
+    } cases[] = {
+        {{},
+         {"Half Cut : spot colour CutContour - 2 objects", "Perforation : spot colour PerfCutContour - 1 object",
+          "Crease : spot colour Crease - 1 object"},
+         {}},
+        // A kind left without names is never chosen by itself.
+        {{"--spot-names", "crease="}, {"Perforation : spot colour PerfCutContour - 1 object"}, {"Crease :"}},
+        // The table's names replaced: the fold is read as the perforation.
+        {{"--spot-names", "perforation=Score, crease", "--spot-names", "crease=none"},
+         {"Perforation : spot colour Crease - 1 object"},
+         {"PerfCutContour"}},
+        // A list's source the half cut reads already is not read twice.
+        {{"--perf-cut", "spot:Cut Contour"}, {"Half Cut : spot colour CutContour - 2 objects"}, {"Perforation :"}},
+        {{"--crease-cut", "Folds"}, {"Crease : Folds - no such layer on this page"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("defaults") : c.args[1]);
+        out.str("");
+        std::vector<std::string> args = {doc};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const int rc = Run(args);
+        EXPECT_EQ(rc, Cli_Ok) << err.str();
+        for (const char* text : c.says)
+            EXPECT_TRUE(Said(text)) << text << "\n" << out.str();
+        for (const char* text : c.not_said)
+            EXPECT_FALSE(Said(text)) << text << "\n" << out.str();
+    }
+}
+
+TEST_F(Cli_Spot, SpotNamesOptionRefusesWhatIsNotATable)
+{
+    const std::string doc = Card_Sheet("cards.pdf");
+    for (const char* bad : {"crease", "fold=Crease", "half=CutContour,,Cut", "=Cut"}) {
+        SCOPED_TRACE(bad);
+        err.str("");
+        EXPECT_EQ(Run({doc, "--spot-names", bad}), Cli_Bad_Usage);
+        EXPECT_NE(err.str().find("--spot-names"), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(Cli_Spot, LayerPagesHaveNoExtraLists)
+{
+    const std::string doc = Customer_Doc("layered.pdf", 1);
+    ASSERT_EQ(Run({doc}), Cli_Ok) << err.str();
+    EXPECT_FALSE(Said("Perforation :")) << out.str();
+    EXPECT_FALSE(Said("Crease :")) << out.str();
 }
 
 }  // namespace

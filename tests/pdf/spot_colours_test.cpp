@@ -4,6 +4,7 @@
 // clips, layers the file keeps off).
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "pdf/page_paths.h"
+#include "pdf/spot_spaces.h"
 #include "support/mupdf_fixture.h"
 #include "pdf_test_util.h"
 
@@ -139,3 +140,52 @@ TEST_F(Spot_Read, ADamagedPageIsToldAsForALayer)
 }
 
 }  // namespace
+
+// Whether a page is worth walking for its spot colours is told from its
+// resources; a wrong "no" would lose the cut lines of the page.
+TEST(Spot_Spaces, TheResourcesTellWhetherAPageCanPaintASpotColour)
+{
+    const std::string tint = "<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 1] /N 1 >>";
+    const std::string cut_space = "[/Separation /CutContour /DeviceRGB " + tint + "]";
+    const struct {
+        const char* what;
+        bool page_spot;
+        std::string page_spaces, form_resources;
+        bool may;
+    } cases[] = {
+        {"process colours only", false, "/CS2 /DeviceRGB /CS3 [/ICCBased 3 0 R]", "", false},
+        {"a Separation", true, "", "", true},
+        {"a DeviceN", false, "/CS2 [/DeviceN [/Crease] /DeviceRGB " + tint + "]", "", true},
+        {"indexed over a Separation", false, "/CS2 [/Indexed " + cut_space + " 1 <00FF>]", "", true},
+        {"a pattern over a Separation", false, "/CS2 [/Pattern " + cut_space + "]", "", true},
+        {"only in a form's own resources", false, "", "<< /ColorSpace << /CS9 " + cut_space + " >> >>", true},
+        {"a form with process colours", false, "", "<< /ColorSpace << /CS9 /DeviceCMYK >> >>", false},
+        {"resources that are not a dictionary", false, "", "[1 2 3]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPDF_Fixture pdf;
+        pdf.Spot_Space = c.page_spot;
+        pdf.Color_Spaces = c.page_spaces;
+        pdf.Add_Form({.Content = "0 0 10 10 re S", .Resources = c.form_resources});
+        pdf.Add_Page(100, 100).Contents = {"/Fm1 Do"};
+        TMupdf_Fixture mu(pdf.Bytes());
+        ASSERT_TRUE(mu.Ok()) << mu.Error();
+        fz_page* page = mu.Page(0);
+        ASSERT_NE(page, nullptr) << mu.Error();
+        EXPECT_EQ(Page_May_Paint_Spot(mu.Ctx(), page), c.may);
+    }
+}
+
+TEST(Spot_Spaces, ASpotColourOnlyInAFormIsStillFound)
+{
+    TPDF_Fixture pdf;
+    pdf.Spot_Space = false;
+    const std::string tint = "<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 1] /N 1 >>";
+    pdf.Add_Form({.Content = "/CS9 CS 1 SCN 0 0 10 10 re S",
+                  .Resources = "<< /ColorSpace << /CS9 [/Separation /Thru-cut /DeviceRGB " + tint + "] >> >>"});
+    pdf.Add_Page(100, 100).Contents = {"/Fm1 Do"};
+    TComp_Rig rig;
+    ASSERT_TRUE(rig.Load(pdf));
+    EXPECT_EQ(rig.Doc->Page()->Spot_Colorants(), std::vector<std::string>{"Thru-cut"});
+}

@@ -194,9 +194,10 @@ std::vector<unsigned char> TPDF_Fixture::Bytes(const TFix_Damage& damage) const
     std::string res = "<< /Font << /F1 4 0 R /F3 7 0 R >>\n/XObject << /Im1 5 0 R";
     for (size_t i = 0; i < Forms_.size(); i++)
         res += " /Fm" + std::to_string(i + 1) + " " + Ref(first_form + static_cast<int>(i));
-    res += " >>\n/Shading << /Sh1 6 0 R >>\n/ColorSpace << /CS1 [/Separation /CutContour /DeviceRGB\n"
-           "<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 1] /N 1 >>]" +
-           (Color_Spaces.empty() ? "" : " " + Color_Spaces) + " >>\n/Properties <<";
+    res += " >>\n/Shading << /Sh1 6 0 R >>\n/ColorSpace <<";
+    if (Spot_Space)
+        res += " /CS1 [/Separation /CutContour /DeviceRGB\n<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 1] /N 1 >>]";
+    res += (Color_Spaces.empty() ? "" : " " + Color_Spaces) + " >>\n/Properties <<";
     for (size_t i = 0; i < Layers_.size(); i++)
         res += " /oc" + std::to_string(i + 1) + " " + layer_ref(static_cast<int>(i) + 1);
     obj[3] = res + " >> >>";
@@ -220,7 +221,7 @@ std::vector<unsigned char> TPDF_Fixture::Bytes(const TFix_Damage& damage) const
         std::string d = "/Type /XObject /Subtype /Form /BBox " + Box_Text(f.BBox) + " /Matrix [";
         for (float m : f.Matrix)
             d += " " + Fix_Num(m);
-        d += " ] /Resources 3 0 R";
+        d += " ] /Resources " + (f.Resources.empty() ? std::string("3 0 R") : f.Resources);
         if (f.Layer > 0)
             d += " /OC " + layer_ref(f.Layer);
         obj[first_form + i] = Stream_Object(d, f.Content, wl);

@@ -70,6 +70,8 @@ struct TFix_Form {
     TFix_Box BBox{0, 0, 1000, 1000};
     std::array<float, 6> Matrix{1, 0, 0, 1, 0, 0};
     int Layer = 0;  // when > 0 the form dictionary carries /OC of that layer
+    // Raw resource dictionary of the form's own; empty: the page's.
+    std::string Resources;
 };
 
 // Ways of writing a broken file on purpose.
@@ -103,6 +105,9 @@ public:
     // Raw entries added to the pages' /ColorSpace dictionary beside /CS1,
     // e.g. "/CS2 [/Separation /Thru#2Dcut /DeviceCMYK 9 0 R]".
     std::string Color_Spaces;
+    // Whether the pages' resources hold /CS1 (a Separation CutContour);
+    // without it they name no spot colour unless Color_Spaces does.
+    bool Spot_Space = true;
     // Document information entries (/Info), key without slash, UTF-8 value.
     std::vector<std::pair<std::string, std::string>> Info;
 
