@@ -94,7 +94,7 @@ void TForm_Main::Fill_Cut_Lists()
     // Without a layer of the setting's name, a spot colour named as a
     // through cut is the full cut.
     if (full < 0 && !Is_Spot_Source(core.Layer_FlexCut) && !core.Doc()->Page()->Layers()->Exists(core.Layer_FlexCut))
-        if (const auto spot = Pick_Spot(Page_Spots_, core.Spot_Names.Full_Cut)) {
+        if (const auto spot = Pick_Spot(Page_Spots_, core.Spot_Names.Full_Cut, core.Layer_HalfCut)) {
             Flex_Before_Spot_ = core.Layer_FlexCut;
             core.Layer_FlexCut = Spot_Source(*spot);
             full = Spot_Index(Page_Spots_, core.Layer_FlexCut, spots_at + 1);

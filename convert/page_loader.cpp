@@ -97,12 +97,13 @@ bool Turn_Page(TPDF_PathCore& core, TPDF_Page& page)
 // only when the source is to be printed: on a large page they weigh as
 // much as the objects.
 void Read_Cut_Layer(TPDF_PathCore& core, TPDF_Page& page, const std::string& layer, TObj_List& list,
-                    TReports& figures, bool keep)
+                    TReports& figures, TSpot_Ink& ink, bool keep)
 {
     figures = {};
+    ink = {};
     TStrings lines;
     if (Is_Spot_Source(layer))
-        page.Spot_Script(Spot_Of(layer), lines, 72);
+        page.Spot_Script(Spot_Of(layer), lines, 72, &ink);
     else
         page.Layer_Script(layer, lines, 72);
     if (!page.Script_Fault.empty())
@@ -258,18 +259,20 @@ void Build_Page_Objs(TPDF_PathCore& core, bool with_full_cut)
     core.Text.clear();
 
     core.Full_Reports = {};
-    Read_Cut_Layer(core, page, core.Layer_HalfCut, core.ObjHs_, core.Half_Reports, source);
+    core.Full_Ink = {};
+    Read_Cut_Layer(core, page, core.Layer_HalfCut, core.ObjHs_, core.Half_Reports, core.Half_Ink, source);
     if (with_full_cut)
-        Read_Cut_Layer(core, page, core.Layer_FlexCut, core.ObjFs_, core.Full_Reports, source);
+        Read_Cut_Layer(core, page, core.Layer_FlexCut, core.ObjFs_, core.Full_Reports, core.Full_Ink, source);
     core.Perf_Source = Extra_Source(core, core.Layer_PerfCut, ckPerforation);
     core.Crease_Source = Extra_Source(core, core.Layer_Crease, ckCrease);
     if (Same_Source(core.Crease_Source, core.Perf_Source))
         core.Crease_Source.clear();
     core.Perf_Reports = core.Crease_Reports = {};
+    core.Perf_Ink = core.Crease_Ink = {};
     if (!core.Perf_Source.empty())
-        Read_Cut_Layer(core, page, core.Perf_Source, core.ObjPs_, core.Perf_Reports, source);
+        Read_Cut_Layer(core, page, core.Perf_Source, core.ObjPs_, core.Perf_Reports, core.Perf_Ink, source);
     if (!core.Crease_Source.empty())
-        Read_Cut_Layer(core, page, core.Crease_Source, core.ObjCs_, core.Crease_Reports, source);
+        Read_Cut_Layer(core, page, core.Crease_Source, core.ObjCs_, core.Crease_Reports, core.Crease_Ink, source);
     if (source)
         core.Debug_Msg(Join_Lines(core.Text));
 }

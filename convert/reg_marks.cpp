@@ -116,7 +116,7 @@ THalf_Cut_Pick Auto_Half_Cut(const std::vector<std::string>& visible, const std:
         if (Same_Layer_Name(visible[i], half_cut) && !Same_Layer_Name(visible[i], full_cut))
             return {static_cast<int>(i), hrNamed, {}};
     if (colorants && !spot_names.empty())
-        if (const auto spot = Pick_Spot(colorants(), spot_names))
+        if (const auto spot = Pick_Spot(colorants(), spot_names, full_cut))
             return {-1, hrSpot, *spot};
     const auto is_mark = [](const std::string& name) {
         for (const char* mark : Reg_Mark_Layer_Names)

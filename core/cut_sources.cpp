@@ -29,11 +29,12 @@ std::vector<std::string>& TSpot_Names::Of(TCut_Kind kind)
 }
 
 std::optional<std::string> Pick_Spot(const std::vector<std::string>& page_colorants,
-                                     const std::vector<std::string>& names)
+                                     const std::vector<std::string>& names, std::string_view taken)
 {
+    const std::string taken_key = Is_Spot_Source(taken) ? Colorant_Key(Spot_Of(taken)) : std::string();
     for (const std::string& name : names) {
         const std::string key = Colorant_Key(name);
-        if (key.empty())
+        if (key.empty() || key == taken_key)
             continue;
         for (const std::string& colorant : page_colorants)
             if (Colorant_Key(colorant) == key)

@@ -5,6 +5,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,17 @@ inline std::string Spot_Source(std::string_view colorant) { return std::string(S
 // name is the decoded one (a file's "Cut#20Contour" is "Cut Contour").
 std::string Colorant_Key(std::string_view name);
 
+// A spot colour as a file defines it: its name as spelled there, and the
+// colour that stands for it on a press without that ink (the alternate
+// colour at tint 1, in Gray, RGB or CMYK).
+struct TSpot_Ink {
+    std::string Name;  // empty: not a spot colour
+    int Components = 4;  // 1 Gray, 3 RGB, 4 CMYK
+    std::array<float, 4> Alternate{0, 1, 0, 0};  // 0..1 each
+
+    bool operator==(const TSpot_Ink&) const = default;
+};
+
 // The spot colour names each kind of cut is known by, most common first.
 struct TSpot_Names {
     std::vector<std::string> Half_Cut{"CutContour", "KissCut", "Cut"};
@@ -36,6 +48,8 @@ struct TSpot_Names {
 
 // The colorant of the page (as the page spells it) that the names of the
 // table stand for, the table's order deciding; none when the page has none
-// of them.
+// of them. A colorant another list reads already (taken, a source as
+// "spot:NAME"; anything else takes nothing) is passed over: its paths
+// would be cut twice.
 std::optional<std::string> Pick_Spot(const std::vector<std::string>& page_colorants,
-                                     const std::vector<std::string>& names);
+                                     const std::vector<std::string>& names, std::string_view taken = {});

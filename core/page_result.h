@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/cut_sources.h"
 #include "core/path_obj.h"
 
 #include <optional>
@@ -33,6 +34,9 @@ struct TPage_Result {
     // Where the perforation and crease lists were read from on this page
     // (a layer, or "spot:NAME"); empty when the page has no such list.
     std::string Perf_Source, Crease_Source;
+    // The spot colour of each list read from one, as the page defines it
+    // (no name for a list read from a layer).
+    TSpot_Ink Half_Ink, Full_Ink, Perf_Ink, Crease_Ink;
     // The spot colorants the page paints, once something asked for them
     // (it takes a walk of the page); cleared when a page is read.
     std::optional<TStrings> Colorants;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/cut_sources.h"
 #include "core/cutter_options.h"
 #include "core/path_obj.h"
 #include "core/units.h"
@@ -36,6 +37,8 @@ struct TPlot_Frame {
     TCutter_Options Cutter;
     std::string Layer_HalfCut = "KissCut";
     std::string Layer_FlexCut = "FlexCut";
+    // The spot colours the lists were read from (no name: a layer's).
+    TSpot_Ink Half_Ink, Full_Ink;
 };
 
 // The format 7 curve fidelity in percent for a curve resolution in mm.

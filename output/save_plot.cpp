@@ -45,10 +45,13 @@ std::string PDF_Bytes(const TSave_Job& job)
     // The mark layer always gets this name, whatever the page called it.
     if (!job.Regs->empty())
         Write_PDF_Layer(f, *job.Regs, doc, "myKissCutMark");
+    // A list read from a spot colour is written in that colour, on a layer
+    // of its name: a print RIP finds its cut lines where the customer put
+    // them.
     if (!job.ObjHs->empty())
-        Write_PDF_Layer(f, *job.ObjHs, doc, f.Layer_HalfCut);
+        Write_PDF_Layer(f, *job.ObjHs, doc, f.Layer_HalfCut, f.Half_Ink);
     if (!job.ObjFs->empty())
-        Write_PDF_Layer(f, *job.ObjFs, doc, f.Layer_FlexCut);
+        Write_PDF_Layer(f, *job.ObjFs, doc, f.Layer_FlexCut, f.Full_Ink);
     return doc.Bytes(Pdf_Date(std::time(nullptr)));
 }
 
@@ -246,6 +249,8 @@ TPlot_Frame Plot_Frame_Of(const TPDF_PathCore& core, const TSave_Request& req)
     f.Cutter = core.Cutter;
     f.Layer_HalfCut = core.Layer_HalfCut;
     f.Layer_FlexCut = core.Layer_FlexCut;
+    f.Half_Ink = core.Half_Ink;
+    f.Full_Ink = core.Full_Ink;
     return f;
 }
 

@@ -203,9 +203,25 @@ std::string PDF_Layer_Ops(const TObj_List& objects, float page_h)
 }
 
 void Write_PDF_Layer(const TPlot_Frame& frame, const TObj_List& objects, TLayer_PDF& doc,
-                     const std::string& layer_name)
+                     const std::string& layer_name, const TSpot_Ink& ink)
 {
-    doc.Add_Layer(layer_name, PDF_Layer_Ops(objects, frame.Page_Size.Y));
+    if (ink.Name.empty())
+        doc.Add_Layer(layer_name, PDF_Layer_Ops(objects, frame.Page_Size.Y));
+    else
+        doc.Add_Layer(ink.Name, PDF_Layer_Ops(objects, frame.Page_Size.Y), ink);
+}
+
+std::string Pdf_Name(const std::string& name)
+{
+    static const std::string Delimiters = "()<>[]{}/%#";
+    std::string out = "/";
+    for (unsigned char c : name) {
+        if (c < 0x21 || c > 0x7E || Delimiters.find(static_cast<char>(c)) != std::string::npos)
+            out += Fmt("#%02X", c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
 }
 
 TLayer_PDF::TLayer_PDF(TfPt page_size) : Page_Size_(page_size) {}
@@ -221,7 +237,14 @@ int TLayer_PDF::Add_Layer(const std::string& name, const std::string& ops)
     stream += PDF_Stream_Marker + One_Line_Text(name) + "\n";
     stream += ops;
     stream += "EMC\n";
-    Layers_.push_back({name, std::move(stream)});
+    Layers_.push_back({name, std::move(stream), {}});
+    return n;
+}
+
+int TLayer_PDF::Add_Layer(const std::string& name, const std::string& ops, const TSpot_Ink& ink)
+{
+    const int n = Add_Layer(name, "/CS" + std::to_string(Layers_.size() + 1) + " CS 1 SCN\n" + ops);
+    Layers_.back().Ink = ink;
     return n;
 }
 
@@ -251,6 +274,9 @@ std::string TLayer_PDF::Bytes(const std::string& date) const
                        " /TrimBox " + box + " /ArtBox " + box + " /Resources <<";
     if (!Layers_.empty())
         page += " /Properties << " + props + ">>";
+    const std::string spaces = Spot_Spaces();
+    if (!spaces.empty())
+        page += " /ColorSpace << " + spaces + ">>";
     page += " >>";
     if (!Layers_.empty())
         page += " /Contents [" + contents + "]";
@@ -277,6 +303,27 @@ std::string TLayer_PDF::Bytes(const std::string& date) const
     out += "trailer\n<< /Size " + std::to_string(objs.size() + 1) + " /Root 1 0 R /Info 4 0 R >>\nstartxref\n" +
            std::to_string(xref) + "\n%%EOF\n";
     return out;
+}
+
+std::string TLayer_PDF::Spot_Spaces() const
+{
+    static const char* const Families[] = {"", "/DeviceGray", "", "/DeviceRGB", "/DeviceCMYK"};
+    std::string spaces;
+    for (size_t i = 0; i < Layers_.size(); ++i) {
+        const TSpot_Ink& ink = Layers_[i].Ink;
+        if (ink.Name.empty())
+            continue;
+        const int n = ink.Components == 1 || ink.Components == 3 ? ink.Components : 4;
+        // Tint 0 is no ink (white), tint 1 the alternate colour.
+        std::string c0, c1;
+        for (int k = 0; k < n; ++k) {
+            c0 += (k ? " " : "") + std::string(n == 4 ? "0" : "1");
+            c1 += (k ? " " : "") + Num(ink.Alternate[static_cast<size_t>(k)]);
+        }
+        spaces += "/CS" + std::to_string(i + 1) + " [/Separation " + Pdf_Name(ink.Name) + " " + Families[n] +
+                  " << /FunctionType 2 /Domain [0 1] /C0 [" + c0 + "] /C1 [" + c1 + "] /N 1 >>] ";
+    }
+    return spaces;
 }
 
 TError TLayer_PDF::Save(const std::string& path) const

@@ -26,6 +26,9 @@ public:
     // content operators) as its own content stream; returns its stream number
     // (1 for the first).
     int Add_Layer(const std::string& name, const std::string& ops);
+    // The same, the ops stroked in the spot colour ink (a Separation of its
+    // name, tint 1, over its alternate colour).
+    int Add_Layer(const std::string& name, const std::string& ops, const TSpot_Ink& ink);
 
     // The file's bytes; date is the "D:..." text of the creation and
     // modification dates.
@@ -36,9 +39,12 @@ public:
     TError Save(const std::string& path) const;
 
 private:
+    // The /ColorSpace entries of the layers drawn in a spot colour.
+    std::string Spot_Spaces() const;
     struct TLayer {
         std::string Name;
         std::string Stream;
+        TSpot_Ink Ink;  // no name: the stream sets no colour
     };
     TfPt Page_Size_;
     std::vector<TLayer> Layers_;
@@ -49,9 +55,13 @@ private:
 inline constexpr const char* PDF_Stream_Marker = "% Fendrel Stream Name:";
 
 // Draws objects as the layer layer_name of doc: moves, lines and curves in
-// page space (y up), covered lines moved over, one stroke per object.
+// page space (y up), covered lines moved over, one stroke per object. With
+// an ink of a name, the layer is named for the ink and stroked in it.
 void Write_PDF_Layer(const TPlot_Frame& frame, const TObj_List& objects, TLayer_PDF& doc,
-                     const std::string& layer_name);
+                     const std::string& layer_name, const TSpot_Ink& ink = {});
+
+// A PDF name object's text for name ("/Cut#20Contour").
+std::string Pdf_Name(const std::string& name);
 
 // The content operators of one object list, without the marker or the
 // optional content wrapping (exposed for tests).

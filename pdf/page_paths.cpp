@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 
 // The device callbacks run inside MuPDF, which unwinds with longjmp: they
@@ -201,6 +202,30 @@ void Note_Seen(const TSpot_Pick& pick, const char* name) noexcept
     }
 }
 
+// The alternate colour of the separation cs at tint 1, in the device space
+// of its base (MuPDF keeps the base only in the colour space's record).
+void Note_Ink(fz_context* ctx, fz_colorspace* cs, const char* name, TSpot_Ink& ink) noexcept
+{
+    fz_colorspace* base = cs->u.separation.base;
+    const enum fz_colorspace_type type = base ? fz_colorspace_type(ctx, base) : FZ_COLORSPACE_CMYK;
+    fz_colorspace* device = type == FZ_COLORSPACE_GRAY ? fz_device_gray(ctx)
+                            : type == FZ_COLORSPACE_RGB || type == FZ_COLORSPACE_BGR ? fz_device_rgb(ctx)
+                            : type == FZ_COLORSPACE_CMYK ? fz_device_cmyk(ctx)
+                                                         : fz_device_rgb(ctx);
+    float tint[FZ_MAX_COLORS] = {1};
+    float out[FZ_MAX_COLORS] = {};
+    fz_try(ctx) fz_convert_color(ctx, cs, tint, device, out, nullptr, fz_default_color_params);
+    fz_catch(ctx) return;
+    try {
+        ink.Name = name;
+    } catch (...) {
+        return;
+    }
+    ink.Components = fz_colorspace_n(ctx, device);
+    for (int i = 0; i < 4; ++i)
+        ink.Alternate[static_cast<std::size_t>(i)] = i < ink.Components ? std::clamp(out[i], 0.0f, 1.0f) : 0.0f;
+}
+
 // Whether a paint in cs and color goes through: always when no spot colour
 // is being read; else only a tint above 0 of the one wanted.
 bool Spot_Passes(fz_context* ctx, const TPath_Device* dev, fz_colorspace* cs, const float* color)
@@ -212,11 +237,15 @@ bool Spot_Passes(fz_context* ctx, const TPath_Device* dev, fz_colorspace* cs, co
     if (!name || !color || !(color[0] > 0))
         return false;
     Note_Seen(*dev->spot, name);
+    bool wanted = false;
     try {
-        return !dev->spot->Key.empty() && Colorant_Key(name) == dev->spot->Key;
+        wanted = !dev->spot->Key.empty() && Colorant_Key(name) == dev->spot->Key;
     } catch (...) {
         return false;
     }
+    if (wanted && dev->spot->Ink && dev->spot->Ink->Name.empty())
+        Note_Ink(ctx, cs, name, *dev->spot->Ink);
+    return wanted;
 }
 
 // ------------------------------------------------------------ fill + stroke

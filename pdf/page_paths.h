@@ -83,6 +83,9 @@ struct TSpot_Pick {
     // When given, receives every colorant painted on the page (a tint above
     // 0), once per key, as spelled where it was met first.
     std::vector<std::string>* Seen = nullptr;
+    // When given, receives the colour read as the file defines it, from
+    // the first paint in it.
+    TSpot_Ink* Ink = nullptr;
 };
 
 // The usage event our page runs are made under. No file names it in a

@@ -187,7 +187,7 @@ bool TPDF_Page::Render(TBitmap32& bitmap, int width)
     return ok;
 }
 
-bool TPDF_Page::Spot_Script(const std::string& colorant, std::vector<std::string>& lines, float dpi)
+bool TPDF_Page::Spot_Script(const std::string& colorant, std::vector<std::string>& lines, float dpi, TSpot_Ink* ink)
 {
     lines.clear();
     Script_Fault.clear();
@@ -196,6 +196,7 @@ bool TPDF_Page::Spot_Script(const std::string& colorant, std::vector<std::string
     Layers_->Reset_Visible();
     TSpot_Pick pick;
     pick.Key = Colorant_Key(colorant);
+    pick.Ink = ink;
     std::string text = Doc_->Lib()->Render_Page_Spot_To_Text(dpi, Page_No(), pick);
     Script_Fault = Doc_->Lib()->Last_Text_Fault();
     lines = Split_Text_Lines(text, false);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/bitmap32.h"
+#include "core/cut_sources.h"
 #include "core/geometry.h"
 
 #include <array>
@@ -84,8 +85,10 @@ public:
     // The page as canvas script lines with only what is painted in the spot
     // colour colorant (compared as Colorant_Key does), on every layer that
     // is on in the file: a layer the file keeps off holds no cut line of
-    // this page (an alternative, a note). False when the page is not there.
-    bool Spot_Script(const std::string& colorant, std::vector<std::string>& lines, float dpi);
+    // this page (an alternative, a note). ink, when given, receives the
+    // colour as the file defines it. False when the page is not there.
+    bool Spot_Script(const std::string& colorant, std::vector<std::string>& lines, float dpi,
+                     TSpot_Ink* ink = nullptr);
     // The spot colorants the page paints with on the layers that are on in
     // the file, once each as first spelled; those met only on layers that
     // are off in hidden_only (when given).

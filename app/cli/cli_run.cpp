@@ -127,7 +127,7 @@ void Wire_Core(TPDF_PathCore& core, const TCli_Options& opts, std::ostream& out,
                 half_hook(page);
             if (Is_Spot_Source(core.Layer_FlexCut) || page->Layers()->Exists(core.Layer_FlexCut))
                 return;
-            if (const auto spot = Pick_Spot(Page_Colorants(core), core.Spot_Names.Full_Cut))
+            if (const auto spot = Pick_Spot(Page_Colorants(core), core.Spot_Names.Full_Cut, core.Layer_HalfCut))
                 core.Layer_FlexCut = Spot_Source(*spot);
         };
     }

@@ -107,6 +107,35 @@ TEST_F(Batch_Test, EachFilesMessagesStayTogetherAndOneFailureFailsTheCall)
     EXPECT_NE(out.str().find("vantrel-cli: 2 files: 2 converted, 0 failed\n"), std::string::npos);
 }
 
+// Customers' pages in a batch: each worker reads the spot colours by the
+// table the call gave, as a run of one file does.
+TEST_F(Batch_Test, SpotColourPagesWithTheCallsNameTable)
+{
+    TPDF_Fixture pdf;
+    pdf.Color_Spaces = "/CS2 [/Separation /Die#20Line /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] "
+                       "/C1 [0 1 0 0] /N 1 >>]";
+    TFix_Content c;
+    c.Fill_Rgb(0, 0, 1).Rect(40, 30, 20, 20).Fill();
+    c.Raw("/CS2 CS 1 SCN").Rect(35, 25, 30, 30).Stroke().Rect(100, 25, 30, 30).Stroke();
+    pdf.Add_Page(200, 100).Contents.push_back(c.Str());
+    std::vector<std::string> args{"--jobs", "2", "--spot-names", "half=MyCut,DieLine", "--report", "json"};
+    for (const char* name : {"a.pdf", "b.pdf"}) {
+        args.push_back(dir + "/" + name);
+        ASSERT_TRUE(pdf.Save(args.back()));
+    }
+    ASSERT_EQ(Run(args), Cli_Ok) << err.str();
+    const json report = json::parse(out.str(), nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << out.str();
+    ASSERT_EQ(report["files"].size(), 2u);
+    for (const json& f : report["files"]) {
+        EXPECT_EQ(f["page"]["half_cut"]["source"], json({{"kind", "spot"}, {"name", "Die Line"}})) << f.dump(2);
+        EXPECT_EQ(f["page"]["half_cut"]["objects"], 2);
+        // "Dieline" is a through cut by the table too: not cut twice.
+        EXPECT_EQ(f["page"]["full_cut"]["objects"], 0) << f.dump(2);
+        EXPECT_EQ(f["settings"]["spot_names"]["half"], json({"MyCut", "DieLine"}));
+    }
+}
+
 TEST_F(Batch_Test, StopMidBatchLeavesEachFileUntouchedOrFullyDone)
 {
     std::vector<std::string> args{"--jobs", "1", "--format", "pdf", "--format", "gpgl", "--out-dir", dir + "/out"};

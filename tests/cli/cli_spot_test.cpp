@@ -5,11 +5,18 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/cli/cli_run.h"
 
+#include "pdf/pdf_comp.h"
+#include "pdf/pdf_doc.h"
+#include "pdf/pdf_layers.h"
+#include "pdf/pdf_page.h"
+#include "support/mupdf_fixture.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -154,6 +161,79 @@ TEST_F(Cli_Spot, SpotNamesOptionRefusesWhatIsNotATable)
         EXPECT_EQ(Run({doc, "--spot-names", bad}), Cli_Bad_Usage);
         EXPECT_NE(err.str().find("--spot-names"), std::string::npos) << err.str();
     }
+}
+
+// The layered PDF of a spot-colour page can go back to a print RIP: each
+// list on a layer of its colour's name, stroked in a Separation of that
+// name at tint 1 over the page's own alternate colour.
+TEST_F(Cli_Spot, LayeredPdfKeepsTheSpotColours)
+{
+    const std::string doc = Customer_Doc("art.pdf");
+    const std::string pdf = dir.File("out.pdf");
+    ASSERT_EQ(Run({doc, "--format", "pdf", "--out", pdf}), Cli_Ok) << err.str();
+    TPDF_Comp comp;
+    const auto out_doc = comp.New_Doc({595, 842});
+    ASSERT_TRUE(out_doc->Load_From_File(pdf));
+    TPDF_Page& page = *out_doc->Page();
+    EXPECT_EQ(page.Layers()->Names, (std::vector<std::string>{"CutContour", "Thru-cut"}));
+    EXPECT_EQ(page.Spot_Colorants(), (std::vector<std::string>{"CutContour", "Thru-cut"}));
+    // The alternates as the page defines them: CutContour's is the fixture's
+    // RGB magenta, Thru-cut's the tint function's end colour.
+    const struct {
+        const char* colorant;
+        std::size_t objects;
+        TSpot_Ink ink;
+    } lists[] = {
+        {"CutContour", 2, {"CutContour", 3, {1, 0, 1, 0}}},
+        {"Thru-cut", 1, {"Thru-cut", 3, {1, 0, 1, 0}}},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.colorant);
+        std::vector<std::string> lines;
+        TSpot_Ink ink;
+        ASSERT_TRUE(page.Spot_Script(l.colorant, lines, 72, &ink));
+        EXPECT_EQ(ink, l.ink);
+        EXPECT_EQ(Painted_Block_Xs(lines).size(), l.objects) << testing::PrintToString(lines);
+    }
+
+    // Read again, the file gives the same lists.
+    out.str("");
+    ASSERT_EQ(Run({pdf}), Cli_Ok) << err.str();
+    EXPECT_TRUE(Said("Half Cut : spot colour CutContour - 2 objects")) << out.str();
+    EXPECT_TRUE(Said("Full Cut : spot colour Thru-cut - 1 object")) << out.str();
+}
+
+// Artwork as a designer's PostScript reaches the shop through Ghostscript's
+// pdfwrite: spot colours as it writes them (Separation spaces named by
+// the resources, content in a compressed stream), art in process colours,
+// a CutContour fill beside the cut strokes and a magenta look-alike.
+TEST_F(Cli_Spot, PostScriptThroughGhostscript)
+{
+    if (std::system("gs --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Ghostscript (gs) is not installed";
+    const std::string ps = dir.File("art.ps"), pdf = dir.File("art.pdf");
+    std::ofstream(ps) << R"(%!PS-Adobe-3.0
+<< /PageSize [283 142] >> setpagedevice
+/spot { /ink exch def [/Separation ink /DeviceCMYK {0 exch 0 0}] setcolorspace 1 setcolor } def
+0 0.6 1 0 setcmykcolor 20 20 100 100 rectfill
+(CutContour) spot 1 setlinewidth
+15 15 110 110 rectstroke
+150 20 moveto 250 20 lineto 200 120 lineto closepath stroke
+130 60 10 10 rectfill
+(Thru-cut) spot 5 5 273 132 rectstroke
+(PerfCutContour) spot 140 5 moveto 140 137 lineto stroke
+1 0 1 0 setcmykcolor 160 30 20 20 rectstroke
+showpage
+)";
+    ASSERT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -o '" + pdf + "' '" + ps + "' >/dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(Run({pdf}), Cli_Ok) << err.str();
+    EXPECT_TRUE(Said("Half Cut : spot colour CutContour - 2 objects")) << out.str();
+    EXPECT_TRUE(Said("Full Cut : spot colour Thru-cut - 1 object")) << out.str();
+    EXPECT_TRUE(Said("Perforation : spot colour PerfCutContour - 1 object")) << out.str();
+    // With filled shapes included, the CutContour fill is cut too.
+    out.str("");
+    ASSERT_EQ(Run({pdf, "--include-fill"}), Cli_Ok) << err.str();
+    EXPECT_TRUE(Said("Half Cut : spot colour CutContour - 3 objects")) << out.str();
 }
 
 TEST_F(Cli_Spot, LayerPagesHaveNoExtraLists)

@@ -44,6 +44,11 @@ TEST(Pick_Spot, TableOrderAndSpellings)
         EXPECT_EQ(Pick_Spot(c.page, table.Of(c.kind)), c.picked);
     }
     EXPECT_EQ(Pick_Spot({"X"}, {"", "-"}), std::nullopt);  // empty names in an edited table match nothing
+    // A colour another list reads is passed over, however spelled; a layer
+    // of the same name takes nothing.
+    EXPECT_EQ(Pick_Spot({"Die Line", "Die"}, {"Dieline", "Die"}, "spot:DIE_LINE"), "Die");
+    EXPECT_EQ(Pick_Spot({"Die Line"}, {"Dieline"}, "spot:Dieline"), std::nullopt);
+    EXPECT_EQ(Pick_Spot({"Die Line"}, {"Dieline"}, "Dieline"), "Die Line");
 }
 
 TEST(Cut_Source, SpotSourcesAreMarked)

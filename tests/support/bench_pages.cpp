@@ -25,18 +25,22 @@ void Marks(TFix_Content& c, int layer, float w, float h)
 
 }  // namespace
 
-std::vector<unsigned char> Shapes_Page(int n)
+std::vector<unsigned char> Shapes_Page(int n, TCut_Marking marking)
 {
     constexpr float Pitch_Mm = 2.5f, Size_Mm = 1.6f;
     const int side_n = static_cast<int>(std::ceil(std::sqrt(double(n))));
     TPDF_Fixture pdf;
     const int marks = pdf.Add_Layer("blackmark");
-    const int kiss = pdf.Add_Layer("KissCut");
+    const int kiss = pdf.Add_Layer(marking == cmSpot ? "Art" : "KissCut");
     const float side = Mm_To_Pt(2 * Margin_Mm + side_n * Pitch_Mm);
     TFix_Page& page = pdf.Add_Page(side, side);
     TFix_Content c;
     Marks(c, marks, side, side);
-    c.Layer(kiss).Stroke_Rgb(1, 0, 0);
+    c.Layer(kiss);
+    if (marking == cmSpot)
+        c.Stroke_Spot(1);
+    else
+        c.Stroke_Rgb(1, 0, 0);
     const float s = Mm_To_Pt(Size_Mm), r = s / 2;
     for (int k = 0; k < n; ++k) {
         const int i = k / side_n, j = k % side_n;

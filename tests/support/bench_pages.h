@@ -7,9 +7,13 @@
 
 #include <vector>
 
+// How a page marks its cut paths: on a layer "KissCut" of their own, or
+// stroked in the spot colour CutContour on the art's layer "Art".
+enum TCut_Marking { cmLayer, cmSpot };
+
 // A sheet of n small closed shapes (circles of four curves alternating
 // with squares) in rows, 2.5 mm apart.
-std::vector<unsigned char> Shapes_Page(int n);
+std::vector<unsigned char> Shapes_Page(int n, TCut_Marking marking = cmLayer);
 
 // A sign of the given size (mm) with circles of four curves, radius
 // radius_mm, their centres drawn at random from seed, every circle inside
