@@ -36,11 +36,13 @@ TRoute_Style Route_Style_Of(const std::string& text)
 
 void Store_Form_Core_Values(TPDF_PathCore& core)
 {
-    // The cutter options and the spot colour names are the user's own
-    // (Setup), kept apart from the fields.
+    // The cutter options, the cut modes and the spot colour names are the
+    // user's own (Setup), kept apart from the fields.
     const TCutter_Options cutter = core.Cutter;
+    const TCut_Modes modes = core.Cut_Modes;
     TSpot_Names spots = std::move(core.Spot_Names);
     core.Settings() = Window_Startup_Settings();
     core.Cutter = cutter;
+    core.Cut_Modes = modes;
     core.Spot_Names = std::move(spots);
 }

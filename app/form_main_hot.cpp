@@ -90,5 +90,6 @@ std::vector<std::string> TForm_Main::Hot_Args(const std::string& out_dir) const
     if (const TOut_Preset* preset = Save_Preset(s.Format); preset && preset->Param != ppZero)
         Text_Num_Def(Ed_Curve_Delta->text().toStdString(), Save_Param_Default(preset->Param), sep, s.Param);
     s.Cutter = core.Cutter;
+    s.Modes = core.Cut_Modes;
     return Hot_Worker_Args(s, out_dir);
 }

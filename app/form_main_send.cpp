@@ -7,6 +7,7 @@
 // box shown at the end never sits under (or over) a progress box that
 // waits for it. The progress box goes first; then one box tells how the
 // send ended.
+#include "app/cut_mode_settings.h"
 #include "app/cutter_settings.h"
 #include "app/form_main.h"
 #include "app/form_setup.h"
@@ -18,6 +19,7 @@
 #include "core/path_core.h"
 #include "output/job_send.h"
 #include "output/out_format.h"
+#include "views/path_view.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -35,6 +37,7 @@ constexpr int Tick_Ms = 50;
 void TForm_Main::Build_Send()
 {
     Load_Cutter_Settings(PathCore_->Cutter);
+    Load_Cut_Mode_Settings(PathCore_->Cut_Modes);
     Load_Spot_Settings(PathCore_->Spot_Names);
     Btn_Send = new QPushButton("Send");
     Btn_Send->setObjectName("Btn_Send");
@@ -50,6 +53,7 @@ void TForm_Main::Menu_SetupClick()
 {
     TForm_Setup setup(this);
     QWidget* page = Add_Cutter_Page(setup, PathCore_->Cutter);
+    const std::vector<QWidget*> mode_pages = Add_Cut_Mode_Pages(setup, PathCore_->Cut_Modes);
     QWidget* spots = Add_Spot_Page(setup, PathCore_->Spot_Names);
     if (setup.exec() != QDialog::Accepted)
         return;
@@ -57,6 +61,11 @@ void TForm_Main::Menu_SetupClick()
     Store_Cutter_Settings(PathCore_->Cutter);
     PathCore_->Spot_Names = Read_Spot_Page(*spots);
     Store_Spot_Settings(PathCore_->Spot_Names);
+    PathCore_->Cut_Modes = Read_Cut_Mode_Pages(mode_pages, PathCore_->Cut_Modes);
+    Store_Cut_Mode_Settings(PathCore_->Cut_Modes);
+    // The view draws the modes and the summary counts them.
+    PathView_->Redraw(0);
+    Show_Job_Summary();
 }
 
 std::string TForm_Main::Save_Target() const

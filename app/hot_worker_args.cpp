@@ -25,6 +25,30 @@ std::string Colour(TColor c)
     return buf;
 }
 
+// The cut modes only where they differ from the defaults, as the cutter's.
+void Add_Mode_Args(const TCut_Modes& m, std::vector<std::string>& a)
+{
+    const TCut_Modes d;
+    if (m.Half.Mode != d.Half.Mode)
+        a.insert(a.end(), {"--half-mode", Mode_Kind_Name(m.Half.Mode)});
+    if (m.Full.Mode != d.Full.Mode)
+        a.insert(a.end(), {"--full-mode", Mode_Kind_Name(m.Full.Mode)});
+    if (m.Full.Passes != d.Full.Passes)
+        a.insert(a.end(), {"--passes", std::to_string(m.Full.Passes)});
+    if (m.Full.Speed > 0)
+        a.insert(a.end(), {"--speed", std::to_string(m.Full.Speed)});
+    if (m.Full.Force > 0)
+        a.insert(a.end(), {"--force", std::to_string(m.Full.Force)});
+    if (m.Perf_Cut_Mm != d.Perf_Cut_Mm || m.Perf_Tie_Mm != d.Perf_Tie_Mm)
+        a.insert(a.end(), {"--perforation", Num(m.Perf_Cut_Mm) + "," + Num(m.Perf_Tie_Mm)});
+    if (m.Cut_Tool != d.Cut_Tool)
+        a.insert(a.end(), {"--knife-tool", std::to_string(m.Cut_Tool)});
+    if (m.Crease_Tool != d.Crease_Tool)
+        a.insert(a.end(), {"--crease-tool", std::to_string(m.Crease_Tool)});
+    if (m.Draw_Pen != d.Draw_Pen)
+        a.insert(a.end(), {"--draw-pen", std::to_string(m.Draw_Pen)});
+}
+
 }  // namespace
 
 std::vector<std::string> Hot_Worker_Args(const THot_Job_Settings& s, const std::string& out_dir)
@@ -64,5 +88,6 @@ std::vector<std::string> Hot_Worker_Args(const THot_Job_Settings& s, const std::
             a.insert(a.end(), {"--pen", std::to_string(i + 1) + "=" + Colour(c.Pen_Color[i])});
     if (c.Nearest_Pen)
         a.push_back("--nearest-pen");
+    Add_Mode_Args(s.Modes, a);
     return a;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/cut_mode.h"
 #include "core/cutter_options.h"
 
 #include <string>
@@ -20,6 +21,9 @@ struct THot_Job_Settings {
     int Format = 4;
     float Param = 0.01f;
     TCutter_Options Cutter;
+    // The command line sets passes, speed and force for all lists at once:
+    // where the lists differ, the full cut's go to the worker.
+    TCut_Modes Modes;
 };
 
 // The options (before "--" and the file) that save into out_dir.

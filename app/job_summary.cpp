@@ -4,6 +4,7 @@
 #include "core/geometry.h"
 #include "core/path_obj.h"
 #include "core/units.h"
+#include "output/cut_sequence.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,18 +31,32 @@ TJob_Summary Job_Summary(const TPDF_PathCore& core)
 {
     TJob_Summary s;
     double cut_pt = 0, travel_pt = 0;
+    // A list cut in a mode of its own (perforated, several passes) counts
+    // what the mode makes of it: the knife down along the cuts only, every
+    // pass.
+    double mode_cut_mm = 0, mode_travel_mm = 0;
     TfPt p = core.Reg.Origin;
-    for (const TObj_List* list : {&core.ObjHs_, &core.ObjFs_})
-        for (const auto& obj : *list) {
+    for (const TCut_List& cut : Cut_Sequence(core.ObjHs_, core.ObjPs_, core.ObjCs_, core.ObjFs_, core.Cut_Modes)) {
+        const TObj_List& list = *cut.List;
+        if (Changes_Paths(cut.Mode)) {
+            const TMode_Figures f =
+                Mode_Figures(list, cut.Mode, Perforation_Of(core.Cut_Modes, core.Warn_Angle), p);
+            mode_cut_mm += f.Knife_Mm;
+            mode_travel_mm += f.Travel_Mm;
+        }
+        for (const auto& obj : list) {
             if (obj->Ops.empty())
                 continue;
             ++s.Objects;
-            cut_pt += obj->Cut_Len;
-            travel_pt += double(Pt_Dist(p, Obj_Start_Pt(*obj))) + obj->Skip_Len;
+            if (!Changes_Paths(cut.Mode)) {
+                cut_pt += obj->Cut_Len;
+                travel_pt += double(Pt_Dist(p, Obj_Start_Pt(*obj))) + obj->Skip_Len;
+            }
             p = Obj_End_Pt(*obj);
         }
-    s.Cut_Mm = Pt_To_Mm(static_cast<float>(cut_pt));
-    s.Travel_Mm = Pt_To_Mm(static_cast<float>(travel_pt));
+    }
+    s.Cut_Mm = Pt_To_Mm(static_cast<float>(cut_pt)) + mode_cut_mm;
+    s.Travel_Mm = Pt_To_Mm(static_cast<float>(travel_pt)) + mode_travel_mm;
     s.Seconds = (s.Cut_Mm + s.Travel_Mm) / Mm_Per_Second;
     return s;
 }

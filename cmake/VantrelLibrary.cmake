@@ -39,3 +39,10 @@ function(vantrel_gtest name dir)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VANTREL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
+
+# vantrel_private_runpath(NAME): the installed program finds the private
+# libraries relative to itself, wherever the tree is unpacked.
+function(vantrel_private_runpath name)
+  file(RELATIVE_PATH up ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${VANTREL_PRIVATE_LIBDIR})
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/${up}")
+endfunction()

@@ -187,9 +187,12 @@ void Draw_List(const TPDF_PathCore& core, const TObj_List& list, TCanvas& canvas
     // An object just outside the clip may still draw into it (its numbers,
     // thick warning lines): a picture drawn in pieces has no cut marks.
     const TfRect v = Visible_Box(canvas, xf, Draw_Reach(canvas));
+    const TMode_Kind kind = &list == &core.ObjHs_   ? core.Cut_Modes.Half.Mode
+                           : &list == &core.ObjFs_ ? core.Cut_Modes.Full.Mode
+                                                   : mkCut;
     for (const auto& obj : list)
         if (Rect_Touch(v, obj->Box, 0))
-            Draw_Obj(core, *obj, canvas, xf, mode, core.Options, labels);
+            Draw_Obj(core, *obj, canvas, xf, mode, core.Options, labels, kind);
 }
 
 void Draw_View(const TPDF_PathCore& core, TCanvas& canvas, const TView_Xform& xf)

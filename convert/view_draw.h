@@ -48,8 +48,10 @@ void Draw_Grid(TCanvas& canvas, const TView_Xform& xf, TPlot_Unit unit);
 // TLabel_Space); without, all of them.
 void Draw_List(const TPDF_PathCore& core, const TObj_List& list, TCanvas& canvas, const TView_Xform& xf,
                TLabel_Space* labels = nullptr);
+// kind is the mode of the cut list obj belongs to: a perforated list is
+// drawn dashed, a creased one in the crease colour.
 void Draw_Obj(const TPDF_PathCore& core, const TPath_Obj& obj, TCanvas& canvas, const TView_Xform& xf, int mode,
-              const TCoreOptions& options, TLabel_Space* labels = nullptr);
+              const TCoreOptions& options, TLabel_Space* labels = nullptr, TMode_Kind kind = mkCut);
 
 // The page area seen through the canvas's clipping box grown by reach
 // pixels a side.

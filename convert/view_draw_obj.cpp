@@ -191,9 +191,15 @@ void Draw_Curve_Op(const TObj_Pen& d, const TPath_Op& op, int k, bool warnings)
 }  // namespace
 
 void Draw_Obj(const TPDF_PathCore& core, const TPath_Obj& obj, TCanvas& canvas, const TView_Xform& xf, int mode,
-              const TCoreOptions& options, TLabel_Space* labels)
+              const TCoreOptions& options, TLabel_Space* labels, TMode_Kind kind)
 {
-    const TColor color = mode == dmPlot ? core.Colors.Clr_Plot : Obj_Color(core, obj, mode, options);
+    const bool crease = kind == mkCrease && mode == dmCutObj && !options.Has(coRender_Show_Layer);
+    const TColor color = mode == dmPlot ? core.Colors.Clr_Plot
+                         : crease       ? core.Colors.Clr_Crease
+                                        : Obj_Color(core, obj, mode, options);
+    const bool dashed = kind == mkPerforate && mode == dmCutObj;
+    if (dashed)
+        canvas.Set_Dash(true);
     const TObj_Pen d{core,  obj,   canvas, xf, mode, options, color, Mm_To_Pt(core.Warn_Near),
                      Mm_To_Pt(core.Warn_Angle_Len), labels};
     const bool warnings = mode != dmPlot;
@@ -206,4 +212,6 @@ void Draw_Obj(const TPDF_PathCore& core, const TPath_Obj& obj, TCanvas& canvas, 
                                  [&](const TPath_Op& op, std::size_t i) {
                                      Draw_Curve_Op(d, op, static_cast<int>(i), warnings);
                                  }});
+    if (dashed)
+        canvas.Set_Dash(false);
 }

@@ -60,4 +60,8 @@ public:
         (void)color;
         (void)width;
     }
+
+    // Thin lines drawn from now on are dashed (a perforated list), until
+    // Set_Dash(false). A canvas that cannot dash ignores it.
+    virtual void Set_Dash(bool dashed) { (void)dashed; }
 };

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/cut_mode.h"
 #include "core/cut_sources.h"
 #include "core/cutter_options.h"
 #include "core/made_cuts.h"
@@ -28,6 +29,9 @@ struct TConv_Settings {
     TNum_Format Save_Num_Format = nfInteger;
     // Overcut, blade offset, pens and the send device of plotter jobs.
     TCutter_Options Cutter;
+    // How each cut list is cut (knife, perforation, crease, pen), passes,
+    // speed and force, and the perforation pattern.
+    TCut_Modes Cut_Modes;
     // The layers read as half cut and full cut; without a name of the
     // user's, the automatic choice looks for the half-cut one first.
     std::string Layer_HalfCut = "KissCut";

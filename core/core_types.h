@@ -99,6 +99,8 @@ struct TCore_Colors {
     TColor Clr_Curve = 0x40FF00;
     TColor Clr_Near = 0xFF8000;
     TColor Clr_Plot = 0x8000FF;
+    // Lists cut in crease mode: a line pressed in, not cut.
+    TColor Clr_Crease = 0xB07820;
     TColor Clr_Layer[10] = {0x74A600, 0x800080, 0xFF0000, 0xFF00FF, 0x800000,
                             0x0000FF, 0xFFFF00, 0x808080, 0x008000, 0x808000};
 };

@@ -32,17 +32,21 @@ std::string Cutter_Settings_Text(const TCutter_Options& opt)
     return s.empty() ? s : "  Cutter : " + s;
 }
 
-TCutter_Lists Make_Cutter_Lists(const TObj_List& regs, const TObj_List& objhs, const TObj_List& objfs,
-                                const TCutter_Options& opt, TStrings& log)
+TCutter_Lists Make_Cutter_Lists(const TObj_List& regs, const TCut_Sequence& cuts, const TCutter_Options& opt,
+                                TStrings& log)
 {
-    const double before = Cut_Length(regs) + Cut_Length(objhs) + Cut_Length(objfs);
+    double before = Cut_Length(regs);
+    for (const TCut_List& c : cuts)
+        before += Cut_Length(*c.List);
     // The blade starts pointing along +x.
     TfPt blade{1, 0};
     TCutter_Lists cut;
     cut.Regs = Cutter_Objs(regs, opt, blade);
-    cut.ObjHs = Cutter_Objs(objhs, opt, blade);
-    cut.ObjFs = Cutter_Objs(objfs, opt, blade);
-    const double after = Cut_Length(cut.Regs) + Cut_Length(cut.ObjHs) + Cut_Length(cut.ObjFs);
+    double after = Cut_Length(cut.Regs);
+    for (const TCut_List& c : cuts) {
+        cut.Cuts.push_back(Cutter_Objs(*c.List, opt, blade));
+        after += Cut_Length(cut.Cuts.back());
+    }
     log.push_back(Cutter_Settings_Text(opt));
     log.push_back("  Cut Length : " + Fmt("%4.3f", Pt_To_Mm(static_cast<float>(after))) + "mm (" +
                   Fmt("%+.3f", Pt_To_Mm(static_cast<float>(after - before))) + "mm)");

@@ -8,6 +8,7 @@
 #include "core/core_types.h"
 #include "core/cutter_options.h"
 #include "core/path_obj.h"
+#include "output/cut_sequence.h"
 #include "output/out_format.h"
 
 #include <string>
@@ -17,15 +18,16 @@
 bool Takes_Cutter_Paths(TOut_Format format);
 
 struct TCutter_Lists {
-    TObj_List Regs, ObjHs, ObjFs;
+    TObj_List Regs;
+    std::vector<TObj_List> Cuts;  // one per entry of the sequence
 };
 
-// The cutter paths of the marks, half-cut and full-cut lists as opt asks
-// (the blade carries its direction from each object to the next, through
-// all lists in cutting order). Appends to log the settings line and the cut
-// length with its change.
-TCutter_Lists Make_Cutter_Lists(const TObj_List& regs, const TObj_List& objhs, const TObj_List& objfs,
-                                const TCutter_Options& opt, TStrings& log);
+// The cutter paths of the marks and the cut lists as opt asks (the blade
+// carries its direction from each object to the next, through all lists in
+// cutting order). Appends to log the settings line and the cut length with
+// its change.
+TCutter_Lists Make_Cutter_Lists(const TObj_List& regs, const TCut_Sequence& cuts, const TCutter_Options& opt,
+                                TStrings& log);
 
 // The log line of a pen table or nearest-pen setting that differs from the
 // defaults ("" when neither does), e.g. "  Pens : 3 #FF0000, Nearest Pen".

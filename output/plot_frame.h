@@ -5,8 +5,10 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/cut_mode.h"
 #include "core/cut_sources.h"
 #include "core/cutter_options.h"
+#include "core/perforation.h"
 #include "core/path_obj.h"
 #include "core/units.h"
 
@@ -14,7 +16,7 @@
 
 // Which list a writer is given, where a format marks the cut lists apart
 // (DMPL's pen line).
-enum TList_Role : std::uint8_t { lrOther, lrHalf_Cut, lrFull_Cut };
+enum TList_Role : std::uint8_t { lrOther, lrHalf_Cut, lrFull_Cut, lrPerforation, lrCrease };
 
 struct TPlot_Frame {
     // The marks' frame; plotter coordinates start at its origin.
@@ -37,8 +39,14 @@ struct TPlot_Frame {
     TCutter_Options Cutter;
     std::string Layer_HalfCut = "KissCut";
     std::string Layer_FlexCut = "FlexCut";
+    // The cut lists' modes, and the perforation pattern in points.
+    TCut_Modes Modes;
+    TPerforation Perforation;
     // The spot colours the lists were read from (no name: a layer's).
     TSpot_Ink Half_Ink, Full_Ink;
+    // The perforation and crease lists' sources and spot colours.
+    std::string Layer_PerfCut, Layer_Crease;
+    TSpot_Ink Perf_Ink, Crease_Ink;
 };
 
 // The format 7 curve fidelity in percent for a curve resolution in mm.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/file_write.h"
+#include "output/cut_sequence.h"
 #include "output/plot_frame.h"
 #include "output/save_plot.h"
 
@@ -26,10 +27,10 @@ struct TSave_Job {
     TSave_Result Done;  // what writing will leave on disk
     TPlot_Frame Frame;  // what the writer needs of the page and the settings
     TSave_Msgs Msgs;    // messages sent before the file is written
-    // The lists written: the core's, or (marks) a copy in corner order.
+    // The lists written: the core's, or (marks) a copy in corner order;
+    // the cut lists in cutting order with their modes.
     const TObj_List* Regs = nullptr;
-    const TObj_List* ObjHs = nullptr;
-    const TObj_List* ObjFs = nullptr;
+    TCut_Sequence Cuts;
     // The document and page drawn beneath the layered PDF's lines when
     // the marks were added to a page without them: that file is then the
     // one to print. Null otherwise.

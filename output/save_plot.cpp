@@ -5,6 +5,7 @@
 #include "core/time_lap.h"
 #include "core/file_write.h"
 #include "output/cutter_lists.h"
+#include "output/mode_commands.h"
 #include "output/job_report.h"
 #include "output/plot_writers.h"
 #include "output/save_job.h"
@@ -39,6 +40,30 @@ void Send(const TPDF_PathCore& core, const TSave_Msgs& msgs)
         core.Debug_Msg(code, text);
 }
 
+// The layer a cut list is written to in the layered PDF, and the spot
+// colour it was read from.
+const std::string& Layer_Name(const TPlot_Frame& f, TList_Role role)
+{
+    switch (role) {
+    case lrHalf_Cut: return f.Layer_HalfCut;
+    case lrPerforation: return f.Layer_PerfCut;
+    case lrCrease: return f.Layer_Crease;
+    default: return f.Layer_FlexCut;
+    }
+}
+
+const TSpot_Ink& Ink_Of(const TPlot_Frame& f, TList_Role role)
+{
+    switch (role) {
+    case lrHalf_Cut: return f.Half_Ink;
+    case lrPerforation: return f.Perf_Ink;
+    case lrCrease: return f.Crease_Ink;
+    default: return f.Full_Ink;
+    }
+}
+
+// The layered PDF shows the lists as the page has them, whatever their
+// modes: a cut layer read back from it is the same list again.
 std::string PDF_Bytes(const TSave_Job& job)
 {
     const TPlot_Frame& f = job.Frame;
@@ -52,60 +77,94 @@ std::string PDF_Bytes(const TSave_Job& job)
     // A list read from a spot colour is written in that colour, on a layer
     // of its name: a print RIP finds its cut lines where the customer put
     // them.
-    if (!job.ObjHs->empty())
-        Write_PDF_Layer(f, *job.ObjHs, doc, f.Layer_HalfCut, f.Half_Ink);
-    if (!job.ObjFs->empty())
-        Write_PDF_Layer(f, *job.ObjFs, doc, f.Layer_FlexCut, f.Full_Ink);
+    for (const TCut_List& c : job.Cuts)
+        if (!c.List->empty())
+            Write_PDF_Layer(f, *c.List, doc, Layer_Name(f, c.Role), Ink_Of(f, c.Role));
     return doc.Bytes(Pdf_Date(std::time(nullptr)));
 }
 
-void Stitch_Job(TSave_Job& job)
+// The cut lists of a job with the geometry of their modes (perforation,
+// passes), made as copies where a mode changes it.
+struct TMode_Lists {
+    std::vector<TObj_List> Made;
+    TCut_Sequence Cuts;
+};
+
+TMode_Lists Mode_Lists(const TCut_Sequence& cuts, const TPerforation& perf)
+{
+    TMode_Lists m;
+    m.Made.reserve(cuts.size());
+    m.Cuts = cuts;
+    for (TCut_List& c : m.Cuts)
+        if (Changes_Paths(c.Mode)) {
+            m.Made.push_back(Mode_Objs(*c.List, c.Mode, perf));
+            c.List = &m.Made.back();
+        }
+    return m;
+}
+
+void Stitch_Job(TSave_Job& job, const TCut_Sequence& cuts)
 {
     // Only the half-cut layer is stitched; marks and full cut are not.
-    if (job.ObjHs->empty())
+    const TObj_List* half = nullptr;
+    for (const TCut_List& c : cuts)
+        if (c.Role == lrHalf_Cut)
+            half = c.List;
+    if (!half || half->empty())
         return;
     const TPlot_Frame& f = job.Frame;
-    job.Failed = Stitch_Bytes(*job.ObjHs, job.Req.File, f.Doc_Size.X, f.Doc_Size.Y, f.Stitch_Mm, job.Bytes,
+    job.Failed = Stitch_Bytes(*half, job.Req.File, f.Doc_Size.X, f.Doc_Size.Y, f.Stitch_Mm, job.Bytes,
                               job.Want_Plan ? &job.Plan : nullptr);
     job.Has_Plan = job.Want_Plan && !job.Failed;
     job.Write = !job.Failed && !job.Bytes.empty();
 }
 
-// The lists a plotter-language file is written from.
-struct TPlot_Lists {
-    const TObj_List* Regs;
-    const TObj_List* ObjHs;
-    const TObj_List* ObjFs;
-};
+void Append(TStrings& lines, TStrings more)
+{
+    for (std::string& line : more)
+        lines.push_back(std::move(line));
+}
 
 // The lines of a plotter-language file from the given lists; messages go to
 // msgs. Changes nothing: the marks' order and the cutter paths are the
 // caller's.
-void Render_Lines(const TPlot_Frame& frame, TOut_Format format, const TPlot_Lists& lists, TStrings& lines,
-                  TSave_Msgs& msgs)
+void Render_Lines(const TPlot_Frame& frame, TOut_Format format, const TObj_List& regs, const TCut_Sequence& cuts,
+                  TStrings& lines, TSave_Msgs& msgs)
 {
     const TPlot_Unit unit = frame.Unit;
-    auto Each = [&](std::initializer_list<const TObj_List*> ls, auto&& write) {
-        for (const TObj_List* l : ls)
-            if (!l->empty())
-                write(*l);
+    // The tool in use from list to list; 0 the machine's own.
+    int tool = 0;
+    auto Setup = [&](const TCut_List& c) { return Mode_Commands(format, c.Mode, frame.Modes, tool); };
+    auto Each = [&](auto&& write) {
+        for (const TCut_List& c : cuts)
+            if (!c.List->empty())
+                write(c);
     };
     switch (format) {
     case ofGPGL:
         lines.clear();
-        Each({lists.Regs, lists.ObjHs, lists.ObjFs}, [&](const TObj_List& l) { Write_GPGL(frame, l, lines, unit); });
+        if (!regs.empty())
+            Write_GPGL(frame, regs, lines, unit);
+        Each([&](const TCut_List& c) {
+            Append(lines, Setup(c));
+            Write_GPGL(frame, *c.List, lines, unit);
+        });
         break;
     case ofDMPL:
         lines.clear();
-        if (!lists.ObjHs->empty())
-            Write_DMPL(frame, *lists.ObjHs, lrHalf_Cut, lines, frame.Curve_Res_Mm, unit);
-        if (!lists.ObjFs->empty())
-            Write_DMPL(frame, *lists.ObjFs, lrFull_Cut, lines, frame.Curve_Res_Mm, unit);
+        Each([&](const TCut_List& c) {
+            // A tool of the mode's own takes the place of the pen line.
+            const bool own_tool = Tool_Of(c.Mode.Mode, frame.Modes) != 0;
+            Append(lines, Setup(c));
+            Write_DMPL(frame, *c.List, own_tool ? lrOther : c.Role, lines, frame.Curve_Res_Mm, unit);
+        });
         break;
     case ofPLT:
         lines.clear();
-        Each({lists.ObjHs, lists.ObjFs},
-             [&](const TObj_List& l) { Write_PLT_UD(frame, l, lines, frame.Curve_Res_Mm, unit); });
+        Each([&](const TCut_List& c) {
+            Append(lines, Setup(c));
+            Write_PLT_UD(frame, *c.List, lines, frame.Curve_Res_Mm, unit);
+        });
         break;
     case ofPLT_Pen: {
         lines.clear();
@@ -117,7 +176,11 @@ void Render_Lines(const TPlot_Frame& frame, TOut_Format format, const TPlot_List
         pens.Page_W = frame.Page_Size.X;
         pens.Page_H = frame.Page_Size.Y;
         pens.Dpi = static_cast<float>(Unit_Dpi(unit));
-        Each({lists.ObjHs, lists.ObjFs}, [&](const TObj_List& l) { Write_PLT_Pen(frame, l, lines, pens); });
+        Each([&](const TCut_List& c) {
+            TPen_Table list_pens = pens;
+            list_pens.Tool = Tool_Of(c.Mode.Mode, frame.Modes);
+            Write_PLT_Pen(frame, *c.List, lines, list_pens, Setup(c));
+        });
         break;
     }
     case ofPLT_Tarvex: {
@@ -128,17 +191,25 @@ void Render_Lines(const TPlot_Frame& frame, TOut_Format format, const TPlot_List
         opt.Curve_Fidelity = frame.Fidelity;
         lines.clear();
         lines.push_back("IN;PA;SP1;SP1");
-        Each({lists.Regs, lists.ObjHs, lists.ObjFs}, [&](const TObj_List& l) { Write_PLT_Tarvex(l, lines, opt); });
+        if (!regs.empty())
+            Write_PLT_Tarvex(regs, lines, opt);
+        Each([&](const TCut_List& c) {
+            // The list's set-up goes in the header line each list starts with.
+            TTarvex_Options list_opt = opt;
+            for (const std::string& cmd : Setup(c))
+                list_opt.Header += (list_opt.Header.empty() ? "" : ";") + cmd;
+            Write_PLT_Tarvex(*c.List, lines, list_opt);
+        });
         lines.push_back("PG");
         break;
     }
     case ofTSF:
         lines.clear();
-        Each({lists.ObjHs, lists.ObjFs}, [&](const TObj_List& l) { Write_TSF(frame, l, lines, unit); });
+        Each([&](const TCut_List& c) { Write_TSF(frame, *c.List, lines, unit); });
         break;
     case ofMPF:
         // Appends to the report already in lines.
-        Each({lists.ObjHs, lists.ObjFs}, [&](const TObj_List& l) { Write_MPF_Body(frame, l, lines, unit); });
+        Each([&](const TCut_List& c) { Write_MPF_Body(frame, *c.List, lines, unit); });
         break;
     default:
         break;
@@ -157,29 +228,46 @@ TObj_List Copy_In_Order(const TObj_List& list, const std::vector<size_t>& order)
 // A plotter-language file of the job's lists: the merged-run PLT writes the
 // marks in its corner order (kept in the job for the caller), and a cutting
 // machine's language gets the cutter paths of the lists when the settings
-// change them, made here as copies.
+// change them, made here as copies, over the runs of the lists' modes.
 void Render_Plotter(TSave_Job& job, TStrings& lines)
 {
     const TOut_Format format = job.Req.Format;
-    TPlot_Lists lists{job.Regs, job.ObjHs, job.ObjFs};
+    const TObj_List* regs = job.Regs;
     TObj_List ordered;
     if (format == ofPLT_Tarvex) {
         job.Mark_Order = Merged_Mark_Order(*job.Regs);
         ordered = Copy_In_Order(*job.Regs, job.Mark_Order);
-        lists.Regs = &ordered;
+        regs = &ordered;
     }
+    const TMode_Lists modes = Mode_Lists(job.Cuts, job.Frame.Perforation);
+    TCut_Sequence cuts = modes.Cuts;
     TCutter_Lists cut;
     if (Takes_Cutter_Paths(format) && job.Frame.Cutter.Changes_Paths()) {
         TStrings log;
-        cut = Make_Cutter_Lists(*lists.Regs, *lists.ObjHs, *lists.ObjFs, job.Frame.Cutter, log);
+        cut = Make_Cutter_Lists(*regs, cuts, job.Frame.Cutter, log);
         for (std::string& line : log)
             job.Msgs.emplace_back(mcMsg, std::move(line));
         // The marks' cutter paths go in the writer's corner order as well.
         if (format == ofPLT_Tarvex)
             Order_Marks(cut.Regs);
-        lists = {&cut.Regs, &cut.ObjHs, &cut.ObjFs};
+        regs = &cut.Regs;
+        for (size_t i = 0; i < cuts.size(); ++i)
+            cuts[i].List = &cut.Cuts[i];
     }
-    Render_Lines(job.Frame, format, lists, lines, job.Msgs);
+    Render_Lines(job.Frame, format, *regs, cuts, lines, job.Msgs);
+}
+
+// The figures of the lists cut in a mode of their own, and a warning,
+// once per file, for the settings the format cannot carry.
+void Warn_Modes(TSave_Job& job)
+{
+    const TPlot_Frame& f = job.Frame;
+    for (const TCut_List& c : job.Cuts)
+        if (!c.List->empty() && !c.Mode.Is_Plain())
+            job.Msgs.emplace_back(
+                mcMsg, Mode_Text(c, f.Modes, Mode_Figures(*c.List, c.Mode, f.Perforation, f.Reg.Origin)));
+    if (std::string text = Mode_Warning(job.Req.Format, job.Cuts); !text.empty())
+        job.Msgs.emplace_back(mcWarn, std::move(text));
 }
 
 // Whether saving format writes a file: every output format does but the
@@ -253,8 +341,14 @@ TPlot_Frame Plot_Frame_Of(const TPDF_PathCore& core, const TSave_Request& req)
     f.Cutter = core.Cutter;
     f.Layer_HalfCut = core.Layer_HalfCut;
     f.Layer_FlexCut = core.Layer_FlexCut;
+    f.Modes = core.Cut_Modes;
+    f.Perforation = Perforation_Of(core.Cut_Modes, core.Warn_Angle);
     f.Half_Ink = core.Half_Ink;
     f.Full_Ink = core.Full_Ink;
+    f.Layer_PerfCut = core.Perf_Source;
+    f.Layer_Crease = core.Crease_Source;
+    f.Perf_Ink = core.Perf_Ink;
+    f.Crease_Ink = core.Crease_Ink;
     return f;
 }
 
@@ -266,8 +360,7 @@ TSave_Job Prepare_Save_Job(const TPDF_PathCore& core, const TSave_Request& req, 
     job.Done = Save_Outcome(core, req.Format);
     job.Frame = Plot_Frame_Of(core, req);
     job.Regs = &core.Regs_;
-    job.ObjHs = &core.ObjHs_;
-    job.ObjFs = &core.ObjFs_;
+    job.Cuts = Cut_Sequence(core.ObjHs_, core.ObjPs_, core.ObjCs_, core.ObjFs_, core.Cut_Modes);
     if (req.Format == ofPDF && core.Made_Result.Marks_Added && core.Doc()) {
         TPDF_Doc& doc = *core.Doc();
         job.Art_Page = doc.Page()->Page_No();
@@ -295,10 +388,13 @@ void Render_Save_Job(TSave_Job& job)
         job.Write = !job.Failed;
         Time_Lines(job.Msgs, "Plotter", lap);
     } else if (format == ofDST) {
-        Stitch_Job(job);
+        Warn_Modes(job);
+        const TMode_Lists modes = Mode_Lists(job.Cuts, job.Frame.Perforation);
+        Stitch_Job(job, modes.Cuts);
         Time_Lines(job.Msgs, "Stitch", lap);
     } else if (Out_Format_Info(format).Plotter_Lines) {
         TStrings lines;
+        Warn_Modes(job);
         Render_Plotter(job, lines);
         Time_Lines(job.Msgs, "Plotter", lap);
         job.Lines = std::move(lines);
@@ -319,7 +415,9 @@ void Render_Save_Job(TSave_Job& job)
         if (!message.empty())
             job.Msgs.emplace_back(mcMsg, "  " + message);
         Write_Report(job.Frame.Reg, job.Frame.Doc_Size, qr, lines);
-        Render_Lines(job.Frame, format, {job.Regs, job.ObjHs, job.ObjFs}, lines, job.Msgs);
+        Warn_Modes(job);
+        const TMode_Lists modes = Mode_Lists(job.Cuts, job.Frame.Perforation);
+        Render_Lines(job.Frame, format, *job.Regs, modes.Cuts, lines, job.Msgs);
         Time_Lines(job.Msgs, "Plotter", lap);
         job.Lines = std::move(lines);
         job.Write = true;
@@ -411,12 +509,14 @@ void Render_Plot(TPDF_PathCore& core, TOut_Format format, TStrings& lines, std::
     job.Req = {format, {}, curve_flag, curve_param, unit};
     job.Frame = Plot_Frame_Of(core, job.Req);
     job.Regs = &core.Regs_;
-    job.ObjHs = &core.ObjHs_;
-    job.ObjFs = &core.ObjFs_;
-    if (Out_Format_Info(format).Plotter_Lines)
+    job.Cuts = Cut_Sequence(core.ObjHs_, core.ObjPs_, core.ObjCs_, core.ObjFs_, core.Cut_Modes);
+    Warn_Modes(job);
+    if (Out_Format_Info(format).Plotter_Lines) {
         Render_Plotter(job, lines);
-    else
-        Render_Lines(job.Frame, format, {job.Regs, job.ObjHs, job.ObjFs}, lines, job.Msgs);
+    } else {
+        const TMode_Lists modes = Mode_Lists(job.Cuts, job.Frame.Perforation);
+        Render_Lines(job.Frame, format, *job.Regs, modes.Cuts, lines, job.Msgs);
+    }
     if (!job.Mark_Order.empty())
         Apply_Mark_Order(core.Regs_, job.Mark_Order);
     Send(core, job.Msgs);

@@ -35,7 +35,7 @@ bool Nothing_To_Cut(const TPDF_PathCore& core, TOut_Format format)
     // The stitch file takes the half cut only; marks are never cut work.
     if (format == ofDST)
         return !Has_Cut(core.ObjHs_);
-    return !Has_Cut(core.ObjHs_) && !Has_Cut(core.ObjFs_);
+    return !Has_Cut(core.ObjHs_) && !Has_Cut(core.ObjFs_) && !Has_Cut(core.ObjPs_) && !Has_Cut(core.ObjCs_);
 }
 
 std::string Nothing_To_Cut_Text(const TPDF_PathCore& core, TOut_Format format)

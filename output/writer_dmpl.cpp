@@ -97,9 +97,10 @@ void Write_DMPL(const TPlot_Frame& frame, const TObj_List& objects, TList_Role r
     const bool as_float = frame.Num_Format == nfFloat;
     auto Q = [&](TfPt p) { return UD_Point_Text(p, o, unit, as_float); };
 
-    if (role == lrHalf_Cut)
+    // A perforation cuts through between its ties, as the full cut does.
+    if (role == lrHalf_Cut || role == lrCrease)
         lines.push_back("P0");
-    else if (role == lrFull_Cut)
+    else if (role == lrFull_Cut || role == lrPerforation)
         lines.push_back("P6");
     Write_UD_Objs(objects, lines, Q,
                   [&](const TPath_Op& op) { Write_Dmpl_Curve(op, lines, curve_res, Q); });

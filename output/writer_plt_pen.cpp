@@ -46,7 +46,8 @@ int Pen_Of(const TPen_Table& pens, TColor c)
     return best;
 }
 
-void Write_PLT_Pen(const TPlot_Frame& frame, const TObj_List& objects, TStrings& lines, const TPen_Table& pens)
+void Write_PLT_Pen(const TPlot_Frame& frame, const TObj_List& objects, TStrings& lines, const TPen_Table& pens,
+                   const TStrings& setup)
 {
     const TfPt o = frame.Reg.Origin;
     // Each command built in place: one per point of the page.
@@ -69,10 +70,12 @@ void Write_PLT_Pen(const TPlot_Frame& frame, const TObj_List& objects, TStrings&
     Cmd(true, {pens.Page_W, pens.Page_H});
     Cmd(true, {0, pens.Page_H});
     Cmd(true, {0, m});
+    lines.insert(lines.end(), setup.begin(), setup.end());
 
     for (const auto& obj : objects) {
         lines.push_back("LT;");
-        lines.push_back("SP" + std::to_string(Pen_Of(pens, obj->Stroke_Color)) + ";");
+        const int pen = pens.Tool > 0 ? pens.Tool : Pen_Of(pens, obj->Stroke_Color);
+        lines.push_back("SP" + std::to_string(pen) + ";");
         Walk_Ops(obj->Ops, TOp_Walker{[&](const TPath_Op& op) { Cmd(false, op.Pt[1]); },
                                       [&](const TPath_Op& op) {
                                           if (Partly_Covered(op)) {

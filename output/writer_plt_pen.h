@@ -17,6 +17,9 @@ struct TPen_Table {
     // A colour matching no pen exactly takes the nearest pen (distance in
     // RGB, Pen_Distance) instead of pen 0.
     bool Nearest = false;
+    // Every object goes to this pen instead of the pen of its colour (the
+    // crease tool, the drawing pen); 0: by colour.
+    int Tool = 0;
 };
 
 // The plotter's pen set-up: black strokes go to pen 6.
@@ -31,5 +34,8 @@ int Pen_Distance(TColor a, TColor b);
 // lowest number of equally near ones) when pens.Nearest is set, else 0.
 int Pen_Of(const TPen_Table& pens, TColor c);
 
-// Appends a complete job (header, frame, objects, "SP0;") for one list.
-void Write_PLT_Pen(const TPlot_Frame& frame, const TObj_List& objects, TStrings& lines, const TPen_Table& pens);
+// Appends a complete job (header, frame, setup, objects, "SP0;") for one
+// list; setup holds the list's own commands (speed, force), written after
+// the frame.
+void Write_PLT_Pen(const TPlot_Frame& frame, const TObj_List& objects, TStrings& lines, const TPen_Table& pens,
+                   const TStrings& setup = {});

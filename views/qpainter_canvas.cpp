@@ -65,7 +65,9 @@ void TQPainter_Canvas::Set_Pen(TColor color, int width)
     Pen_Width_ = width;
     // Thin lines stop short of their end pixel; thick ones get round ends
     // so that redrawn warning lines cover the joints.
-    Pen_ = QPen(To_QColor(color), std::max(width, 1), Qt::SolidLine, width > 1 ? Qt::RoundCap : Qt::FlatCap,
+    // Warning lines over a dashed list stay whole.
+    const Qt::PenStyle style = Dash_ && width <= 1 ? Qt::DashLine : Qt::SolidLine;
+    Pen_ = QPen(To_QColor(color), std::max(width, 1), style, width > 1 ? Qt::RoundCap : Qt::FlatCap,
                 width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
     P_.setPen(Pen_);
     Painter_Pen_ = ppDraw;
@@ -90,6 +92,17 @@ void TQPainter_Canvas::Use_Pen()
 void TQPainter_Canvas::Use_Brush()
 {
     P_.setBrush(Brush_Style_ == bsSolid ? QBrush(Brush_Color_) : QBrush(Qt::NoBrush));
+}
+
+void TQPainter_Canvas::Set_Dash(bool dashed)
+{
+    if (dashed == Dash_)
+        return;
+    Dash_ = dashed;
+    // The next pen is built anew with the style.
+    Pen_Set_ = false;
+    if (Pen_Width_ > 0)
+        Set_Pen(Pen_Color_, Pen_Width_);
 }
 
 void TQPainter_Canvas::Set_Edge(TColor color, int width)

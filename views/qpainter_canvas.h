@@ -41,6 +41,7 @@ public:
     TiPt Text_Extent(const std::string& text) override;
     TiRect Clip_Rect() const override;
     void Set_Edge(TColor color, int width) override;
+    void Set_Dash(bool dashed) override;
 
 private:
     void Use_Pen();
@@ -55,6 +56,7 @@ private:
     bool Pen_Set_ = false;
     TColor Pen_Color_ = 0;
     int Pen_Width_ = 0;
+    bool Dash_ = false;
     QColor Brush_Color_{Qt::white};
     TBrush_Style Brush_Style_ = bsSolid;
     QColor Font_Color_{Qt::black};

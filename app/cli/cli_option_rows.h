@@ -13,5 +13,7 @@ std::vector<TCli_Option_Row> Cli_Reading_Rows();
 std::vector<TCli_Option_Row> Cli_Making_Rows();
 // Saving and the plot overlay.
 std::vector<TCli_Option_Row> Cli_Saving_Rows();
+// The cut lists' modes, passes, speed, force and the perforation pattern.
+std::vector<TCli_Option_Row> Cli_Mode_Rows();
 // The files, batches, the hot folder and the report.
 std::vector<TCli_Option_Row> Cli_Batch_Rows();

@@ -45,7 +45,8 @@ const std::vector<TCli_Option_Row>& Cli_Option_Table()
 {
     static const std::vector<TCli_Option_Row> table = [] {
         std::vector<TCli_Option_Row> rows;
-        for (auto* part : {&Cli_Reading_Rows, &Cli_Making_Rows, &Cli_Saving_Rows, &Cutter_Cli_Rows, &Cli_Batch_Rows})
+        for (auto* part : {&Cli_Reading_Rows, &Cli_Making_Rows, &Cli_Saving_Rows, &Cutter_Cli_Rows, &Cli_Mode_Rows,
+                           &Cli_Batch_Rows})
             for (TCli_Option_Row& row : part())
                 rows.push_back(std::move(row));
         std::stable_sort(rows.begin(), rows.end(),

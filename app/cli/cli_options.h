@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/core_types.h"
+#include "core/cut_mode.h"
 #include "core/cut_sources.h"
 #include "core/cutter_options.h"
 #include "core/made_cuts.h"
@@ -67,6 +68,8 @@ struct TCli_Options {
     TCutter_Options Cutter;
     // The contour, weeding cuts and marks made for artwork without them.
     TMade_Cuts Made;
+    // How each cut list is cut, and the perforation pattern.
+    TCut_Modes Modes;
 
     // Batch and hot folder: worker processes at a time (0: one per
     // processor); the input folder watched, and the folders converted and

@@ -8,6 +8,7 @@
 #include "core/file_write.h"
 #include "core/path_core.h"
 #include "core/units.h"
+#include "output/cut_sequence.h"
 #include "pdf/pdf_doc.h"
 #include "pdf/pdf_layers.h"
 #include "pdf/pdf_page.h"
@@ -125,6 +126,28 @@ json Cutter_Settings(const TCutter_Options& c)
             {"send", c.Send_Device.empty() ? json(nullptr) : json(c.Send_Device)}};
 }
 
+json Mode_Settings(const TCut_Mode& m)
+{
+    return {{"mode", Mode_Kind_Name(m.Mode)},
+            {"passes", m.Passes},
+            {"speed", m.Speed > 0 ? json(m.Speed) : json(nullptr)},
+            {"force", m.Force > 0 ? json(m.Force) : json(nullptr)}};
+}
+
+// Only when they differ from the defaults: a report of default settings
+// stays as it was.
+void Put_Cut_Modes(json& settings, const TCut_Modes& m)
+{
+    if (m == TCut_Modes{})
+        return;
+    settings["cut_modes"] = {{"half_cut", Mode_Settings(m.Half)},
+                             {"full_cut", Mode_Settings(m.Full)},
+                             {"perforation_mm", {As_Given(m.Perf_Cut_Mm), As_Given(m.Perf_Tie_Mm)}},
+                             {"knife_tool", m.Cut_Tool},
+                             {"crease_tool", m.Crease_Tool},
+                             {"draw_pen", m.Draw_Pen}};
+}
+
 json Spot_Names(const TSpot_Names& names)
 {
     return {{"half", names.Half_Cut}, {"full", names.Full_Cut}, {"perforation", names.Perforation},
@@ -134,7 +157,7 @@ json Spot_Names(const TSpot_Names& names)
 json Settings(const TCli_Options& o)
 {
     json half = o.Half_Cut ? json(*o.Half_Cut) : json(nullptr);
-    return {{"page", o.Page},
+    json s = {{"page", o.Page},
             {"half_cut", half},
             {"full_cut", o.Full_Cut ? json(*o.Full_Cut) : json("FlexCut")},
             {"perf_cut", o.Perf_Cut ? json(*o.Perf_Cut) : json(nullptr)},
@@ -158,6 +181,8 @@ json Settings(const TCli_Options& o)
             {"curve_res_mm", As_Given(o.Curve_Res_Mm)},
             {"stitch_mm", As_Given(o.Stitch_Mm)},
             {"cutter", Cutter_Settings(o.Cutter)}};
+    Put_Cut_Modes(s, o.Modes);
+    return s;
 }
 
 json Passes(const TReports& r)
@@ -174,20 +199,34 @@ json Source(const std::string& source)
 }
 
 // "layer" keeps the source as given (a layer name or "spot:NAME") for
-// readers that know only layers.
-json Cut_List(TPDF_PathCore& core, const std::string& source, const TObj_List& list, const TReports& figures)
+// readers that know only layers. A list cut in a mode of its own gets what
+// the mode makes of it: the length the tool is down, the travel and the
+// time, passes and perforation counted.
+json Cut_List(TPDF_PathCore& core, const std::string& source, const TObj_List& list, const TReports& figures,
+              const TCut_Mode& mode = {})
 {
-    return {{"layer", source},
-            {"source", Source(source)},
-            {"found", !list.empty() || Source_On_Page(core, source)},
-            {"objects", list.size()},
-            {"passes", Passes(figures)}};
+    json entry = {{"layer", source},
+                  {"source", Source(source)},
+                  {"found", !list.empty() || Source_On_Page(core, source)},
+                  {"objects", list.size()},
+                  {"passes", Passes(figures)}};
+    if (!mode.Is_Plain()) {
+        const TMode_Figures f =
+            Mode_Figures(list, mode, Perforation_Of(core.Cut_Modes, core.Warn_Angle), core.Reg.Origin);
+        json m = Mode_Settings(mode);
+        m["knife_down_mm"] = Round3(f.Knife_Mm);
+        m["travel_mm"] = Round3(f.Travel_Mm);
+        m["estimated_time_s"] = Round3(f.Time_S);
+        entry["cut_mode"] = m;
+    }
+    return entry;
 }
 
 // The perforation and crease lists, null on pages that have none.
-json Extra_List(TPDF_PathCore& core, const std::string& source, const TObj_List& list, const TReports& figures)
+json Extra_List(TPDF_PathCore& core, const std::string& source, const TObj_List& list, const TReports& figures,
+                const TCut_Mode& mode)
 {
-    return source.empty() ? json(nullptr) : Cut_List(core, source, list, figures);
+    return source.empty() ? json(nullptr) : Cut_List(core, source, list, figures, mode);
 }
 
 // The page's QR text, null when the page holds no readable code (or it
@@ -206,7 +245,7 @@ json Qr_Text(TPDF_PathCore& core, std::vector<std::string>& warnings)
 json Page_Entry(TPDF_PathCore& core, THalf_Cut_Rule rule, std::vector<std::string>& warnings)
 {
     const TPDF_Layers& layers = *core.Doc()->Page()->Layers();
-    json half = Cut_List(core, core.Layer_HalfCut, core.ObjHs_, core.Half_Reports);
+    json half = Cut_List(core, core.Layer_HalfCut, core.ObjHs_, core.Half_Reports, core.Cut_Modes.Half);
     half["automatic"] = rule != hrNone;
     const TMade_Result& made = core.Made_Result;
     if (core.Made.Contour) {
@@ -225,9 +264,9 @@ json Page_Entry(TPDF_PathCore& core, THalf_Cut_Rule rule, std::vector<std::strin
     json page = {{"size_mm", Mm_Pair(core.Page_Size)},
                  {"layers", layers.Names},
                  {"half_cut", half},
-                 {"full_cut", Cut_List(core, core.Layer_FlexCut, core.ObjFs_, core.Full_Reports)},
-                 {"perforation", Extra_List(core, core.Perf_Source, core.ObjPs_, core.Perf_Reports)},
-                 {"crease", Extra_List(core, core.Crease_Source, core.ObjCs_, core.Crease_Reports)},
+                 {"full_cut", Cut_List(core, core.Layer_FlexCut, core.ObjFs_, core.Full_Reports, core.Cut_Modes.Full)},
+                 {"perforation", Extra_List(core, core.Perf_Source, core.ObjPs_, core.Perf_Reports, core.Cut_Modes.Perf)},
+                 {"crease", Extra_List(core, core.Crease_Source, core.ObjCs_, core.Crease_Reports, core.Cut_Modes.Crease)},
                  {"registration", {{"found", !core.Regs_.empty()}, {"objects", core.Regs_.size()},
                                    {"origin_mm", Mm_Pair(core.Reg.Origin)}, {"mark_size_mm", Mm_Pair(core.Reg.Mark_Size)},
                                    {"extent_mm", Mm_Pair(core.Reg.Extent)}}},

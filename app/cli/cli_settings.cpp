@@ -40,4 +40,5 @@ void Apply_Cli_Settings(const TCli_Options& o, TPDF_PathCore& core)
     core.Spot_Names = o.Spot_Names;
     core.Cutter = o.Cutter;
     core.Made = o.Made;
+    core.Cut_Modes = o.Modes;
 }

@@ -47,9 +47,9 @@ bool Write_All(int fd, const unsigned char* data, std::size_t size)
     return true;
 }
 
-}  // namespace
-
-int Open_Library_Checked(const std::string& path, const unsigned char* data, std::size_t size, TError& why)
+// Opens path and checks it is a regular file of this user (or of root, when
+// root_too) that no one else may write; -1 with the reason in why.
+int Open_Regular(const std::string& path, bool root_too, TError& why)
 {
     // O_NONBLOCK: a FIFO planted under the name must not hang the open.
     int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -66,18 +66,37 @@ int Open_Library_Checked(const std::string& path, const unsigned char* data, std
     }
     if (!S_ISREG(st.st_mode))
         reason = "not a regular file: " + path;
-    else if (st.st_uid != geteuid())
+    else if (st.st_uid != geteuid() && !(root_too && st.st_uid == 0))
         reason = "owned by another user: " + path;
     else if (st.st_mode & (S_IWGRP | S_IWOTH))
         reason = "writable by others: " + path;
-    else if (static_cast<std::size_t>(st.st_size) != size || !Same_Bytes(fd, data, size))
-        reason = "differs from the carried library: " + path;
     if (!reason.empty()) {
         close(fd);
         why = {TError_Kind::Not_Loaded, reason, path};
         return -1;
     }
     return fd;
+}
+
+}  // namespace
+
+int Open_Library_Checked(const std::string& path, const unsigned char* data, std::size_t size, TError& why)
+{
+    const int fd = Open_Regular(path, false, why);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || static_cast<std::size_t>(st.st_size) != size || !Same_Bytes(fd, data, size)) {
+        close(fd);
+        why = {TError_Kind::Not_Loaded, "differs from the carried library: " + path, path};
+        return -1;
+    }
+    return fd;
+}
+
+int Open_Installed_Library(const std::string& path, TError& why)
+{
+    return Open_Regular(path, true, why);
 }
 
 TError Write_Library_File(const std::string& path, const unsigned char* data, std::size_t size)

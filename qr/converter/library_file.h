@@ -20,6 +20,14 @@
 // Not_Loaded: it is not the carried library, or not safe to load).
 int Open_Library_Checked(const std::string& path, const unsigned char* data, std::size_t size, TError& why);
 
+// Opens the installed library at path read-only without following a
+// symbolic link and checks that it is a regular file owned by root or by
+// this user and not writable by group or others; its bytes are the
+// installation's own, so they are not compared. Returns the open
+// descriptor, or -1 with the reason in why (Unreadable: it cannot be opened
+// or examined; Not_Loaded: it is not safe to load).
+int Open_Installed_Library(const std::string& path, TError& why);
+
 // Writes data to a new owner-only temporary file beside path and renames it
 // over path, so that a reader sees the old file or the whole new one.
 // Not_Writable when it could not.

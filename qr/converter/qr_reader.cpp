@@ -64,6 +64,31 @@ void Unload_At_Exit()
     Unload_Reader();
 }
 
+// Loads the checked file behind fd (closed here), binds its three functions
+// and creates the scan manager.
+TError Bind_Reader(int fd, const std::string& path)
+{
+    TError error;
+    void* handle = Open_Library(fd, path, error);
+    close(fd);
+    if (!handle)
+        return error;
+
+    auto create = Bind<TScanlet_Create>(handle, Scanlet_Create_Name);
+    auto read = Bind<TScanlet_Read>(handle, Scanlet_Read_Name);
+    auto free = Bind<TScanlet_Free>(handle, Scanlet_Free_Name);
+    if (!create || !read || !free) {
+        dlclose(handle);
+        return {TError_Kind::Not_Loaded, "the QR reader library lacks its functions: " + path, path};
+    }
+    Reader = {handle, create, read, free};
+    // Registered after the library's own exit handlers, so it runs before them.
+    static const bool registered = std::atexit(Unload_At_Exit) == 0;
+    (void)registered;
+    Reader.Create();
+    return {};
+}
+
 }  // namespace
 
 bool Reader_Loaded()
@@ -86,24 +111,25 @@ TError Load_Reader(const std::string& folder)
     int fd = Open_Or_Write(path, error);
     if (fd < 0)
         return error;
-    void* handle = Open_Library(fd, path, error);
-    close(fd);
-    if (!handle)
-        return error;
+    return Bind_Reader(fd, path);
+}
 
-    auto create = Bind<TScanlet_Create>(handle, Scanlet_Create_Name);
-    auto read = Bind<TScanlet_Read>(handle, Scanlet_Read_Name);
-    auto free = Bind<TScanlet_Free>(handle, Scanlet_Free_Name);
-    if (!create || !read || !free) {
-        dlclose(handle);
-        return {TError_Kind::Not_Loaded, "the QR reader library lacks its functions: " + path, path};
-    }
-    Reader = {handle, create, read, free};
-    // Registered after the library's own exit handlers, so it runs before them.
-    static const bool registered = std::atexit(Unload_At_Exit) == 0;
-    (void)registered;
-    Reader.Create();
-    return {};
+TError Load_Installed_Reader(const std::string& folder)
+{
+    if (Reader.Handle)
+        return {};
+    if (folder.empty() || folder.front() != '/')
+        return {TError_Kind::Unreadable, "no installed QR reader library", folder};
+    std::string path = folder;
+    if (path.back() != '/')
+        path += '/';
+    path += Library_Name;
+
+    TError error;
+    int fd = Open_Installed_Library(path, error);
+    if (fd < 0)
+        return error;
+    return Bind_Reader(fd, path);
 }
 
 void Unload_Reader()

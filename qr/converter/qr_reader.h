@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // Reading the QR code of a page: the binding of the QR reader library
-// (libscanlet32.so, carried by the program and written to the shared folder
-// at first use) and the bitmap steps before it.
+// (libscanlet32.so, installed beside the conversion library, or else carried
+// by the program and written to the shared folder at first use) and the
+// bitmap steps before it.
 #pragma once
 
 #include "core/bitmap32.h"
@@ -19,6 +20,14 @@ inline constexpr int QR_Text_Size = 1025;
 // the folder or the file could not be written (Not_Writable), or the file
 // there could not be loaded (Not_Loaded, Unreadable).
 TError Load_Reader(const std::string& folder);
+
+// Loads folder's "libscanlet32.so" as it is, as a package installs it
+// beside the conversion library: nothing is written. The file must be a
+// regular file owned by root or this user and writable by no one else.
+// Unreadable when there is no such file (or folder is not absolute),
+// Not_Loaded when it is not safe to load or does not load; the reader then
+// stays unloaded. Nothing is done when it is loaded already.
+TError Load_Installed_Reader(const std::string& folder);
 
 // Frees the scan manager and unloads the library; nothing when not loaded.
 // Also run by itself at program end.

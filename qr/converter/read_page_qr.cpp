@@ -8,6 +8,7 @@
 #include "pdf/pdf_layers.h"
 #include "pdf/pdf_page.h"
 #include "qr/converter/common_folder.h"
+#include "qr/converter/module_folder.h"
 #include "qr/converter/qr_reader.h"
 
 #include <cmath>
@@ -61,6 +62,15 @@ bool Render_QR_Layers(const std::string& file_name, TBitmap32& bitmap, std::stri
     return true;
 }
 
+// An installation's own copy first, beside the conversion library; without
+// one (a build tree, the tests) the carried copy goes to the shared folder.
+TError Load_Program_Reader()
+{
+    if (!Load_Installed_Reader(Own_Module_Folder()))
+        return {};
+    return Load_Reader(Common_Folder());
+}
+
 }  // namespace
 
 std::string Read_Page_QR(const std::string& file_name, std::string* message)
@@ -71,7 +81,7 @@ std::string Read_Page_QR(const std::string& file_name, std::string* message)
     TBitmap32 bitmap;
     if (!Render_QR_Layers(file_name, bitmap, message))
         return "";
-    if (TError error = Load_Reader(Common_Folder())) {
+    if (TError error = Load_Program_Reader()) {
         Set(message, "QR reader not loaded: " + error.Message);
         return "";
     }

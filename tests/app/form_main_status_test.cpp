@@ -52,6 +52,10 @@ TEST_F(Form_Main_Test, status_bar_sums_up_the_job_and_names_the_saved_file)
     EXPECT_EQ(s.Objects, 2);
     EXPECT_NEAR(s.Cut_Mm, 360 * 25.4 / 72, 0.5);
     EXPECT_GT(s.Travel_Mm, 0);
+    // Two passes: the knife goes down along every box twice.
+    Core().Cut_Modes.Half.Passes = 2;
+    EXPECT_NEAR(Job_Summary(Core()).Cut_Mm, 2 * s.Cut_Mm, 0.5);
+    Core().Cut_Modes = {};
     const QString format = Child<QComboBox>("CB_Doc_Format")->currentText();
     EXPECT_TRUE(job->text().startsWith("2 objects, cut 127 mm, travel ")) << job->text().toStdString();
     EXPECT_TRUE(job->text().endsWith(", " + format)) << job->text().toStdString();

@@ -239,6 +239,29 @@ TEST(Hot_Worker_Args, read_back_as_set)
     EXPECT_EQ(o.Cutter.Pen_Color[2], 0x123456u);
     EXPECT_EQ(o.Cutter.Pen_Color[0], Default_Pen_Colors()[0]);
     EXPECT_EQ(o.Files, std::vector<std::string>{"a.pdf"});
+    EXPECT_EQ(o.Modes, TCut_Modes{});
+}
+
+TEST(Hot_Worker_Args, CutModesReachTheWorker)
+{
+    THot_Job_Settings s;
+    s.Modes.Half.Mode = mkPerforate;
+    s.Modes.Full.Mode = mkDraw;
+    // Passes, speed and force reach the worker for every list alike.
+    for (TCut_Mode* m : {&s.Modes.Half, &s.Modes.Full, &s.Modes.Perf, &s.Modes.Crease}) {
+        m->Passes = 2;
+        m->Speed = 9;
+        m->Force = 60;
+    }
+    s.Modes.Perf_Cut_Mm = 3.5f;
+    s.Modes.Perf_Tie_Mm = 0.75f;
+    s.Modes.Draw_Pen = 4;
+    std::vector<std::string> args = Hot_Worker_Args(s, "/out");
+    args.insert(args.end(), {"--", "a.pdf"});
+    TCli_Options o;
+    std::string error;
+    ASSERT_TRUE(Parse_Cli_Args(args, o, error)) << error;
+    EXPECT_EQ(o.Modes, s.Modes);
 }
 
 }  // namespace

@@ -152,6 +152,33 @@ TEST_F(Cli_Spot, PerforationAndCreaseAreListsOfTheirOwn)
     }
 }
 
+// The perforation and crease lists are cut: between the half cut and the
+// full cut, the tear-off line perforated, the fold with the creasing tool.
+TEST_F(Cli_Spot, PerforationAndCreaseListsAreWritten)
+{
+    const std::string doc = Card_Sheet("cards.pdf");
+    const std::string gpgl = dir.File("cards.gpgl");
+    ASSERT_EQ(Run({doc, "--format", "gpgl", "--out", gpgl}), Cli_Ok) << err.str();
+    std::ifstream in(gpgl, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::string> moves;  // the pen-up moves, in order
+    std::size_t crease_tool = std::string::npos;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        if (line.rfind("M", 0) == 0)
+            moves.push_back(line);
+        if (line.rfind("J3", 0) == 0 && crease_tool == std::string::npos)
+            crease_tool = moves.size();
+        at = end + 1;
+    }
+    // Two outlines, a line of 63.5 mm perforated 5/1 (about ten cuts), the fold.
+    EXPECT_GE(moves.size(), 2u + 10u + 1u) << text;
+    ASSERT_NE(crease_tool, std::string::npos) << "the crease tool is picked\n" << text;
+    EXPECT_EQ(crease_tool, moves.size() - 1) << "the fold is cut last, with the creasing tool\n" << text;
+    EXPECT_TRUE(Said("Perforation : perforate")) << out.str();
+}
+
 TEST_F(Cli_Spot, SpotNamesOptionRefusesWhatIsNotATable)
 {
     const std::string doc = Card_Sheet("cards.pdf");

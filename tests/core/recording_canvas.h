@@ -22,6 +22,7 @@ struct TCanvas_Call {
     TBrush_Style Brush_Style = bsSolid;
     TColor Edge = 0;        // the edge in force
     int Edge_Width = 0;     // 0: none
+    bool Dashed = false;    // thin lines dashed (a perforated list)
 };
 
 class TRecording_Canvas : public TCanvas {
@@ -71,6 +72,7 @@ public:
         Edge_ = color;
         Edge_Width_ = width;
     }
+    void Set_Dash(bool dashed) override { Dash_ = dashed; }
 
     std::vector<TCanvas_Call> Of_Kind(TCanvas_Call_Kind kind) const
     {
@@ -92,7 +94,7 @@ public:
 private:
     TCanvas_Call& Add(TCanvas_Call_Kind kind)
     {
-        TCanvas_Call c{kind, {}, {}, {}, Pen_, Width_, Brush_, Style_, Edge_, Edge_Width_};
+        TCanvas_Call c{kind, {}, {}, {}, Pen_, Width_, Brush_, Style_, Edge_, Edge_Width_, Dash_};
         Calls.push_back(c);
         return Calls.back();
     }
@@ -104,4 +106,5 @@ private:
     TBrush_Style Style_ = bsSolid;
     TColor Edge_ = 0;
     int Edge_Width_ = 0;
+    bool Dash_ = false;
 };

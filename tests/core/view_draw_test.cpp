@@ -124,6 +124,31 @@ TEST_F(View_Draw, Renders_Select_The_Lists)
     }
 }
 
+// A perforated list is drawn dashed, a creased one in the crease colour;
+// the other list and what follows are drawn as before.
+TEST_F(View_Draw, Cut_Modes_Show_In_The_Lines)
+{
+    core.Renders = {roHalfCut, roFullCut};
+    core.ObjHs_.push_back(Built({{10, 20}, {20, 20}}, 0x000022));
+    core.ObjFs_.push_back(Built({{10, 30}, {20, 30}}, 0x000033));
+    core.Cut_Modes.Half.Mode = mkPerforate;
+    core.Cut_Modes.Full.Mode = mkCrease;
+    Draw_View(core, canvas, Identity);
+    const auto half = canvas.In_Color(ccLine, 0x000022);
+    ASSERT_EQ(half.size(), 1u);
+    EXPECT_TRUE(half[0].Dashed);
+    const auto full = canvas.In_Color(ccLine, core.Colors.Clr_Crease);
+    ASSERT_EQ(full.size(), 1u);
+    EXPECT_FALSE(full[0].Dashed);
+    EXPECT_TRUE(canvas.In_Color(ccLine, 0x000033).empty());
+
+    TRecording_Canvas plain;
+    core.Cut_Modes = {};
+    Draw_View(core, plain, Identity);
+    for (const auto& c : plain.Calls)
+        EXPECT_FALSE(c.Dashed);
+}
+
 TEST_F(View_Draw, Objects_Outside_The_Visible_Area_Are_Skipped)
 {
     core.ObjHs_.push_back(Built({{10, 10}, {20, 10}}, 0x000022));
