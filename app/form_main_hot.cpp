@@ -91,5 +91,6 @@ std::vector<std::string> TForm_Main::Hot_Args(const std::string& out_dir) const
         Text_Num_Def(Ed_Curve_Delta->text().toStdString(), Save_Param_Default(preset->Param), sep, s.Param);
     s.Cutter = core.Cutter;
     s.Modes = core.Cut_Modes;
+    s.Spot_Names = core.Spot_Names;
     return Hot_Worker_Args(s, out_dir);
 }

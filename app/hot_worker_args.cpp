@@ -49,6 +49,22 @@ void Add_Mode_Args(const TCut_Modes& m, std::vector<std::string>& a)
         a.insert(a.end(), {"--draw-pen", std::to_string(m.Draw_Pen)});
 }
 
+// The spot colour names of a kind only where Setup changed them.
+void Add_Spot_Args(const TSpot_Names& names, std::vector<std::string>& a)
+{
+    const TSpot_Names d;
+    const std::pair<TCut_Kind, const char*> kinds[] = {
+        {ckHalf_Cut, "half"}, {ckFull_Cut, "full"}, {ckPerforation, "perforation"}, {ckCrease, "crease"}};
+    for (const auto& [kind, key] : kinds) {
+        if (names.Of(kind) == d.Of(kind))
+            continue;
+        std::string list;
+        for (const std::string& n : names.Of(kind))
+            list += (list.empty() ? "" : ",") + n;
+        a.insert(a.end(), {"--spot-names", std::string(key) + "=" + list});
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> Hot_Worker_Args(const THot_Job_Settings& s, const std::string& out_dir)
@@ -89,5 +105,6 @@ std::vector<std::string> Hot_Worker_Args(const THot_Job_Settings& s, const std::
     if (c.Nearest_Pen)
         a.push_back("--nearest-pen");
     Add_Mode_Args(s.Modes, a);
+    Add_Spot_Args(s.Spot_Names, a);
     return a;
 }

@@ -6,6 +6,7 @@
 
 #include "core/core_types.h"
 #include "core/cut_mode.h"
+#include "core/cut_sources.h"
 #include "core/cutter_options.h"
 
 #include <string>
@@ -24,6 +25,8 @@ struct THot_Job_Settings {
     // The command line sets passes, speed and force for all lists at once:
     // where the lists differ, the full cut's go to the worker.
     TCut_Modes Modes;
+    // The spot colour names of each kind of cut (Setup's table).
+    TSpot_Names Spot_Names;
 };
 
 // The options (before "--" and the file) that save into out_dir.

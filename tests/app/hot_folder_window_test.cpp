@@ -14,6 +14,7 @@
 #include "pdf/pdf_doc.h"
 #include "views/path_view.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +241,24 @@ TEST(Hot_Worker_Args, read_back_as_set)
     EXPECT_EQ(o.Cutter.Pen_Color[0], Default_Pen_Colors()[0]);
     EXPECT_EQ(o.Files, std::vector<std::string>{"a.pdf"});
     EXPECT_EQ(o.Modes, TCut_Modes{});
+}
+
+// Setup's spot colour table reaches the worker; unchanged kinds add no
+// option.
+TEST(Hot_Worker_Args, SpotNamesReachTheWorker)
+{
+    THot_Job_Settings s;
+    s.Spot_Names.Half_Cut = {"Kiss Cut", "CutContour"};
+    s.Spot_Names.Crease = {};
+    std::vector<std::string> args = Hot_Worker_Args(s, "/out");
+    EXPECT_EQ(std::count(args.begin(), args.end(), "--spot-names"), 2);
+    args.insert(args.end(), {"--", "a.pdf"});
+    TCli_Options o;
+    std::string error;
+    ASSERT_TRUE(Parse_Cli_Args(args, o, error)) << error;
+    EXPECT_EQ(o.Spot_Names.Half_Cut, s.Spot_Names.Half_Cut);
+    EXPECT_TRUE(o.Spot_Names.Crease.empty());
+    EXPECT_EQ(o.Spot_Names.Full_Cut, TSpot_Names{}.Full_Cut);
 }
 
 TEST(Hot_Worker_Args, CutModesReachTheWorker)
