@@ -7,7 +7,10 @@
 
 void Apply_Cli_Settings(const TCli_Options& o, TPDF_PathCore& core)
 {
-    core.Settings() = TConv_Settings{};
+    // Copied from one object: GCC 12 at -O3 takes the strings of a
+    // temporary of this size for uninitialized (a false maybe-uninitialized).
+    static const TConv_Settings defaults;
+    core.Settings() = defaults;
     core.Options.Set(coOpti_SameObj, o.Same_Obj);
     core.Options.Set(coOpti_SmallObj, o.Small_Obj);
     core.Options.Set(coOpti_AdjStartPt, o.Adjust_Start);
