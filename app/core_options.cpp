@@ -41,7 +41,10 @@ void Store_Form_Core_Values(TPDF_PathCore& core)
     const TCutter_Options cutter = core.Cutter;
     const TCut_Modes modes = core.Cut_Modes;
     TSpot_Names spots = std::move(core.Spot_Names);
-    core.Settings() = Window_Startup_Settings();
+    // Copied from one object: GCC 12 at -O3 takes the strings of a
+    // temporary of this size for uninitialized (a false maybe-uninitialized).
+    static const TConv_Settings startup = Window_Startup_Settings();
+    core.Settings() = startup;
     core.Cutter = cutter;
     core.Cut_Modes = modes;
     core.Spot_Names = std::move(spots);

@@ -283,7 +283,8 @@ void TForm_Main::Contour_Toggled(bool on)
     TPDF_PathCore& core = *PathCore_;
     if (on) {
         Half_Cut_Before_Contour_ = core.Layer_HalfCut;
-        core.Layer_HalfCut = TConv_Settings{}.Layer_HalfCut;
+        static const TConv_Settings defaults;
+        core.Layer_HalfCut = defaults.Layer_HalfCut;
     } else if (!Half_Cut_Before_Contour_.empty()) {
         core.Layer_HalfCut = Half_Cut_Before_Contour_;
     }
